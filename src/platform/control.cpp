@@ -1,0 +1,215 @@
+#include "platform/control.h"
+
+#include "platform/game.h"
+#include "platform/screen.h"
+
+namespace thl {
+
+Control::Control(Screen& screen, ControlKind kind, std::string name, Rect rect, Control* parent)
+    : screen_(screen), kind_(kind), name_(std::move(name)), parent_(parent), rect_(rect) {
+  if (kind == ControlKind::Label || kind == ControlKind::Frame || kind == ControlKind::CheckBox)
+    back_ = colors::ButtonFace;
+  if (kind == ControlKind::ListBox || kind == ControlKind::TextBox) back_ = colors::White;
+  if (kind == ControlKind::Shape) fore_ = back_ = colors::Red;
+}
+
+void Control::changed(Prop what) {
+  if (screen_.loaded()) screen_.game().host().controlChanged(*this, what);
+}
+
+void Control::setCaption(const std::string& text) {
+  caption_ = text;
+  changed(Prop::Caption);
+  if (kind_ == ControlKind::Label && onChange) dispatch(onChange);
+}
+
+void Control::setLeft(int twips) {
+  if (rect_.left == twips) return;
+  rect_.left = twips;
+  changed(Prop::Geometry);
+}
+
+void Control::setTop(int twips) {
+  if (rect_.top == twips) return;
+  rect_.top = twips;
+  changed(Prop::Geometry);
+}
+
+void Control::setRect(Rect r) {
+  if (rect_ == r) return;
+  rect_ = r;
+  changed(Prop::Geometry);
+}
+
+void Control::setForeColor(Color c) {
+  if (fore_ == c) return;
+  fore_ = c;
+  changed(Prop::Colors);
+}
+
+void Control::setBackColor(Color c) {
+  if (back_ == c) return;
+  back_ = c;
+  changed(Prop::Colors);
+}
+
+void Control::setTransparent(bool t) {
+  if (transparent_ == t) return;
+  transparent_ = t;
+  changed(Prop::Colors);
+}
+
+void Control::setFont(Font f) {
+  if (font_ == f) return;
+  font_ = std::move(f);
+  changed(Prop::Font);
+}
+
+void Control::setVisible(bool v) {
+  if (visible_ == v) return;
+  visible_ = v;
+  changed(Prop::Visible);
+}
+
+void Control::setEnabled(bool e) {
+  if (enabled_ == e) return;
+  enabled_ = e;
+  changed(Prop::Enabled);
+}
+
+void Control::setToolTip(const std::string& t) {
+  toolTip_ = t;
+  changed(Prop::Tooltip);
+}
+
+void Control::setRow(std::size_t i, const std::string& text) {
+  if (rows_.size() <= i) rows_.resize(i + 1);
+  rows_[i] = text;
+  changed(Prop::Rows);
+}
+
+void Control::clearRows() {
+  rows_.clear();
+  listIndex_ = -1;
+  changed(Prop::Rows);
+}
+
+void Control::setListIndex(int i) {
+  if (i < -1 || i >= static_cast<int>(rows_.size())) i = -1;
+  if (listIndex_ == i) return;
+  listIndex_ = i;
+  changed(Prop::ListIndex);
+}
+
+void Control::setPicture(const std::string& path) {
+  if (picture_ == path) return;
+  picture_ = path;
+  changed(Prop::Picture);
+}
+
+void Control::setValue(int v) {
+  if (value_ == v) return;
+  value_ = v;
+  changed(Prop::Value);
+}
+
+bool Control::clickable() const {
+  if (!screen_.loaded() || !screen_.enabled()) return false;
+  for (const Control* c = this; c != nullptr; c = c->parent_)
+    if (!c->visible_ || !c->enabled_) return false;
+  return true;
+}
+
+void Control::dispatch(const std::function<void()>& handler) {
+  if (!handler) return;
+  // The handler may unload this screen; keep it alive until the handler returns.
+  auto keep = screen_.shared_from_this();
+  handler();
+}
+
+void Control::click() {
+  if (clickable()) dispatch(onClick);
+}
+
+void Control::dblClick() {
+  if (clickable()) dispatch(onDblClick);
+}
+
+void Control::clickRow(int row) {
+  if (!clickable()) return;
+  setListIndex(row);
+  dispatch(onClick);
+}
+
+void Control::dblClickRow(int row) {
+  if (!clickable()) return;
+  setListIndex(row);
+  dispatch(onDblClick);
+}
+
+void Control::toggle() {
+  if (!clickable()) return;
+  setValue(value_ == 0 ? 1 : 0);
+  dispatch(onClick);
+}
+
+Timer::Timer(Screen& screen, std::string name, int intervalMs, bool enabled)
+    : screen_(screen), name_(std::move(name)), interval_(intervalMs), enabled_(enabled) {}
+
+void Timer::setEnabled(bool e) {
+  if (enabled_ == e) return;
+  enabled_ = e;
+  if (screen_.loaded()) screen_.game().host().timerChanged(*this);
+}
+
+void Timer::setInterval(int ms) {
+  interval_ = ms;
+  if (screen_.loaded()) screen_.game().host().timerChanged(*this);
+}
+
+bool Timer::running() const { return enabled_ && interval_ > 0 && screen_.loaded(); }
+
+void Timer::fire() {
+  if (!running() || inHandler_ || !onTimer) return;
+  auto keep = screen_.shared_from_this();
+  inHandler_ = true;
+  onTimer();
+  inHandler_ = false;
+}
+
+MediaPlayer::MediaPlayer(Screen& screen, std::string name)
+    : screen_(screen), name_(std::move(name)) {}
+
+MediaPlayer::~MediaPlayer() = default;
+
+void MediaPlayer::command(const std::string& cmd) {
+  if (!screen_.loaded()) return;
+  if (!device_) device_ = screen_.game().host().createMedia();
+  if (!device_) return;
+  if (cmd == "open") {
+    if (open_) device_->close();
+    open_ = device_->open(fileName_);
+  } else if (cmd == "play") {
+    if (open_) device_->play();
+  } else if (cmd == "stop") {
+    if (open_) device_->stop();
+  } else if (cmd == "close") {
+    if (open_) device_->close();
+    open_ = false;
+  }
+}
+
+int MediaPlayer::mode() const {
+  if (!open_ || !device_) return ModeNotOpen;
+  return device_->stopped() ? ModeStopped : ModePlaying;
+}
+
+void MediaPlayer::shutdown() {
+  if (device_) {
+    if (open_) device_->close();
+    device_.reset();
+  }
+  open_ = false;
+}
+
+}  // namespace thl

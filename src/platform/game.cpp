@@ -1,0 +1,83 @@
+#include "platform/game.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace thl {
+
+Game::Game(Host& host, std::filesystem::path appPath) : host_(host), appPath_(std::move(appPath)) {}
+
+Game::~Game() {
+  // Unload what is left, newest first, so no window or timer outlives the game.
+  while (!order_.empty()) unload(order_.back());
+}
+
+std::string Game::path(std::string_view relative) const {
+  std::string rel(relative);
+  std::replace(rel.begin(), rel.end(), '\\', '/');
+  while (!rel.empty() && rel.front() == '/') rel.erase(rel.begin());
+  return (appPath_ / std::filesystem::path(rel)).string();
+}
+
+void Game::registerScreen(const std::string& name, Factory factory) {
+  factories_[name] = std::move(factory);
+}
+
+Screen* Game::load(const std::string& name) {
+  if (Screen* s = find(name)) return s;
+  auto f = factories_.find(name);
+  if (f == factories_.end()) return nullptr;
+  std::shared_ptr<Screen> screen = f->second(*this);
+  loaded_[name] = screen;
+  order_.push_back(name);
+  screen->attach();
+  screen->load();
+  return screen->loaded() ? screen.get() : nullptr;
+}
+
+Screen* Game::show(const std::string& name) {
+  Screen* s = find(name);
+  if (s == nullptr) s = load(name);
+  if (s == nullptr) return nullptr;
+  s->setVisible(true);
+  return s;
+}
+
+void Game::unload(const std::string& name) {
+  auto it = loaded_.find(name);
+  if (it == loaded_.end()) return;
+  std::shared_ptr<Screen> screen = it->second;  // a running handler may hold another reference
+  loaded_.erase(it);
+  order_.erase(std::remove(order_.begin(), order_.end(), name), order_.end());
+  screen->detach();
+}
+
+Screen* Game::find(const std::string& name) const {
+  auto it = loaded_.find(name);
+  return it == loaded_.end() ? nullptr : it->second.get();
+}
+
+std::vector<Screen*> Game::loadedScreens() const {
+  std::vector<Screen*> out;
+  for (const auto& n : order_) out.push_back(find(n));
+  return out;
+}
+
+void Game::start() { show("登录"); }
+
+double Game::rnd() { return host_.random(); }
+
+int Game::draw(int n, int a) { return static_cast<int>(std::floor(rnd() * n)) + a; }
+
+Answer Game::msgBox(const std::string& text, const std::string& title, Buttons buttons) {
+  return host_.messageBox(text, title, buttons);
+}
+
+std::string Game::inputBox(const std::string& prompt, const std::string& title,
+                           const std::string& defaultText) {
+  return host_.inputBox(prompt, title, defaultText);
+}
+
+void Game::quit() { host_.quit(); }
+
+}  // namespace thl

@@ -1,0 +1,134 @@
+#include "platform/record.h"
+
+#include <charconv>
+#include <limits>
+
+namespace thl {
+
+void RecordWriter::separate() {
+  if (!first_) line_ += ',';
+  first_ = false;
+}
+
+RecordWriter& RecordWriter::text(std::string_view t) {
+  separate();
+  line_ += '"';
+  line_ += t;
+  line_ += '"';
+  return *this;
+}
+
+RecordWriter& RecordWriter::number(long long v) {
+  separate();
+  line_ += std::to_string(v);
+  return *this;
+}
+
+RecordWriter& RecordWriter::boolean(bool b) {
+  separate();
+  line_ += b ? "#TRUE#" : "#FALSE#";
+  return *this;
+}
+
+namespace {
+
+void skipBlanks(std::string_view& s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+template <class T>
+bool parseInt(std::string_view field, T& out) {
+  if (field.empty()) return false;
+  if (field.front() == '+') field.remove_prefix(1);
+  long long v = 0;
+  auto [p, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
+  if (ec != std::errc() || p != field.data() + field.size()) return false;
+  if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) return false;
+  out = static_cast<T>(v);
+  return true;
+}
+
+}  // namespace
+
+bool RecordReader::rawField(std::string& out, bool& quoted) {
+  if (ended_) return false;
+  skipBlanks(rest_);
+  quoted = false;
+  if (!rest_.empty() && rest_.front() == '"') {
+    quoted = true;
+    std::size_t close = rest_.find('"', 1);
+    if (close == std::string_view::npos) return false;
+    out = std::string(rest_.substr(1, close - 1));
+    rest_.remove_prefix(close + 1);
+    skipBlanks(rest_);
+    if (rest_.empty()) {
+      ended_ = true;
+    } else if (rest_.front() == ',') {
+      rest_.remove_prefix(1);
+    } else {
+      return false;  // something after the closing quote
+    }
+    return true;
+  }
+  std::size_t comma = rest_.find(',');
+  if (comma == std::string_view::npos) {
+    out = std::string(trim(rest_));
+    rest_ = {};
+    ended_ = true;
+  } else {
+    out = std::string(trim(rest_.substr(0, comma)));
+    rest_.remove_prefix(comma + 1);
+  }
+  return true;
+}
+
+bool RecordReader::text(std::string& out) {
+  std::string f;
+  bool quoted = false;
+  if (!rawField(f, quoted)) return false;
+  out = std::move(f);
+  return true;
+}
+
+bool RecordReader::int16(std::int16_t& out) {
+  std::string f;
+  bool quoted = false;
+  return rawField(f, quoted) && !quoted && parseInt(f, out);
+}
+
+bool RecordReader::int32(std::int32_t& out) {
+  std::string f;
+  bool quoted = false;
+  return rawField(f, quoted) && !quoted && parseInt(f, out);
+}
+
+bool RecordReader::boolean(bool& out) {
+  std::string f;
+  bool quoted = false;
+  if (!rawField(f, quoted) || quoted) return false;
+  if (f == "#TRUE#") {
+    out = true;
+    return true;
+  }
+  if (f == "#FALSE#") {
+    out = false;
+    return true;
+  }
+  return false;
+}
+
+bool RecordReader::atEnd() const { return ended_; }
+
+bool fitsRecord(std::string_view text) {
+  for (char c : text)
+    if (c == '"' || c == '\r' || c == '\n') return false;
+  return true;
+}
+
+}  // namespace thl

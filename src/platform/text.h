@@ -1,0 +1,29 @@
+// Text helpers: the game keeps texts in UTF-8; files are GBK. Lengths and columns count
+// characters, not bytes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace thl {
+
+// Number of characters (code points) in a UTF-8 text.
+std::size_t charCount(std::string_view utf8);
+// The characters [first, first + count) of a UTF-8 text (fewer at its end).
+std::string charSub(std::string_view utf8, std::size_t first, std::size_t count = std::string::npos);
+// The last count characters.
+std::string charRight(std::string_view utf8, std::size_t count);
+bool validUtf8(std::string_view text);
+
+// GBK (code page 936) to UTF-8 and back; nothing when the text cannot be converted.
+std::optional<std::string> gbkToUtf8(std::string_view gbk);
+std::optional<std::string> utf8ToGbk(std::string_view utf8);
+
+// Plain decimal, a leading "-" when negative.
+std::string num(long long v);
+
+inline constexpr const char* CRLF = "\r\n";
+
+}  // namespace thl

@@ -1,0 +1,109 @@
+#include "state/food_table.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/files.h"
+#include "platform/game.h"
+#include "platform/text.h"
+
+namespace thl {
+
+namespace {
+
+// A number field: a decimal number with optional sign, optionally surrounded by blanks; a fraction
+// goes to the nearest whole number, halves to the even one. It must fit 16 bits.
+bool parseGain(const std::string& field, std::int16_t& out) {
+  std::size_t b = 0, e = field.size();
+  while (b < e && field[b] == ' ') ++b;
+  while (e > b && field[e - 1] == ' ') --e;
+  if (b == e) return false;
+  std::size_t i = b;
+  bool negative = false;
+  if (field[i] == '-' || field[i] == '+') negative = field[i++] == '-';
+  double whole = 0;
+  bool digits = false;
+  while (i < e && field[i] >= '0' && field[i] <= '9') {
+    whole = whole * 10 + (field[i++] - '0');
+    digits = true;
+  }
+  if (i < e && field[i] == '.') {
+    double scale = 0.1;
+    for (++i; i < e && field[i] >= '0' && field[i] <= '9'; ++i, scale /= 10) {
+      whole += (field[i] - '0') * scale;
+      digits = true;
+    }
+  }
+  if (!digits || i != e) return false;
+  double v = std::nearbyint(negative ? -whole : whole);  // the default rounding: halves to even
+  if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
+    return false;
+  out = static_cast<std::int16_t>(v);
+  return true;
+}
+
+}  // namespace
+
+bool ReadFoodTable(const std::string& path, FoodRows& rows, std::string* error) {
+  const std::string where = "食物表文件 " + std::string(kFoodTablePath);
+  if (!fileExists(path)) {
+    if (error) *error = "找不到" + where + "。";
+    return false;
+  }
+  std::string why;
+  auto lines = readGbkLines(path, &why);
+  if (!lines) {
+    if (error) *error = where + " 无法读取：" + why + "。";
+    return false;
+  }
+  // The row count is a 16-bit value.
+  if (lines->size() > 32766) {
+    if (error) *error = where + " 的行数超过了32766行。";
+    return false;
+  }
+  FoodRows out;
+  out.name.reserve(lines->size() + 1);
+  out.hunger.reserve(lines->size() + 1);
+  out.thirst.reserve(lines->size() + 1);
+  out.name.emplace_back();
+  out.hunger.push_back(0);
+  out.thirst.push_back(0);
+  for (std::size_t r = 0; r < lines->size(); ++r) {
+    const std::string& line = (*lines)[r];
+    const std::string at = where + " 第" + num(static_cast<long long>(r + 1)) + "行";
+    std::int16_t hunger = 0, thirst = 0;
+    if (!parseGain(charSub(line, 12, 4), hunger)) {
+      if (error) *error = at + "：第13至16个字符应为饥饿值（-32768至32767的数字）。";
+      return false;
+    }
+    if (!parseGain(charRight(line, 4), thirst)) {
+      if (error) *error = at + "：最后4个字符应为口渴值（-32768至32767的数字）。";
+      return false;
+    }
+    out.name.push_back(charSub(line, 0, 12));
+    out.hunger.push_back(hunger);
+    out.thirst.push_back(thirst);
+  }
+  rows = std::move(out);
+  return true;
+}
+
+void ApplyFoodTable(GameState& s, FoodRows&& rows) {
+  s.FoodCount = static_cast<std::int16_t>(rows.name.size() - 1);
+  s.FoodName = std::move(rows.name);
+  s.FoodHunger = std::move(rows.hunger);
+  s.FoodThirst = std::move(rows.thirst);
+}
+
+bool LoadFoodTable(Game& game) {
+  FoodRows rows;
+  std::string error;
+  if (!ReadFoodTable(game.path(kFoodTablePath), rows, &error)) {
+    game.msgBox(error, "错误");
+    return false;
+  }
+  ApplyFoodTable(game.state, std::move(rows));
+  return true;
+}
+
+}  // namespace thl
