@@ -61,6 +61,8 @@ class Control {
   void setCaption(const std::string& text);
   const std::string& text() const { return caption_; }
   void setText(const std::string& text) { setCaption(text); }
+  // The player typed into a text box: keep the text, without telling the front end back.
+  void setTextFromUser(const std::string& text) { caption_ = text; }
 
   const Rect& rect() const { return rect_; }
   int left() const { return rect_.left; }
