@@ -1,9 +1,16 @@
 #include <memory>
 
+#include "camp/camp_screen.h"
+#include "clock/clock_screen.h"
+#include "frontend/title_screen.h"
 #include "platform/game.h"
 
 namespace thl {
 
-void registerScreens(Game& /*game*/) {}
+void registerScreens(Game& game) {
+  game.registerScreen(TitleScreen::kName, [](Game& g) { return std::make_shared<TitleScreen>(g); });
+  game.registerScreen(ClockScreen::kName, [](Game& g) { return std::make_shared<ClockScreen>(g); });
+  game.registerScreen(CampScreen::kName, [](Game& g) { return std::make_shared<CampScreen>(g); });
+}
 
 }  // namespace thl

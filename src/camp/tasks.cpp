@@ -1,6 +1,9 @@
 #include "camp/tasks.h"
 
+#include <array>
 #include <string>
+
+#include "platform/saturate.h"
 
 namespace thl {
 
@@ -44,9 +47,9 @@ constexpr Task kTasks[] = {
      "任务要求：每天探索8次。", "任务奖励：2级食品箱子*1", "0,0,0,0,0,0,8", "14,", true},
     {"[支线任务]生存的奖励", "任务概要：能够活下来真的很不容易...", "任务要求：生存3天。",
      "任务奖励：经验卡（中）*1，强化药剂*1", "0,3,0,0,0,0,0", "7,2,", true},
-    {"[支线任务]人多力量大",
-     "任务概要：营地里面的幸存者越多也越容易活下来，毕竟人多力量大嘛。", "任务要求：30名幸存者。",
-     "任务奖励：3级食品箱子*1，幸运草*2", "0,0,0,0,30,0,0", "15,1,1,", false},
+    {"[支线任务]人多力量大", "任务概要：营地里面的幸存者越多也越容易活下来，毕竟人多力量大嘛。",
+     "任务要求：30名幸存者。", "任务奖励：3级食品箱子*1，幸运草*2", "0,0,0,0,30,0,0", "15,1,1,",
+     false},
     {"[支线任务]地毯式搜索", "任务概要：外出探索吧！那里有你想要的一切！",
      "任务要求：探索次数达到50次。", "任务奖励：2级食品箱子*2，幸运草*1，强化药剂*1",
      "0,0,0,0,0,0,50", "14,14,1,2,", false},
@@ -70,6 +73,22 @@ void BuildTasks(GameState& s) {
     s.TaskReward[i] = t.rewardList;
     s.TaskOpen[i] = t.open;
   }
+}
+
+bool CheckTask(const GameState& s, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= s.TaskNeed.size()) return false;
+  std::array<std::int16_t, 7> need{};
+  std::size_t k = 0;
+  for (char c : s.TaskNeed[static_cast<std::size_t>(index)]) {
+    if (c == ',') {
+      ++k;
+    } else if (c >= '0' && c <= '9' && k < need.size()) {
+      need[k] = sat16(need[k] * 10LL + (c - '0'));
+    }
+  }
+  return s.Level >= need[0] && s.Day >= need[1] && s.KillCount >= need[2] &&
+         s.CampLevel >= need[3] && s.Survivors >= need[4] && s.Power >= need[5] &&
+         s.ExploreCount >= need[6];
 }
 
 }  // namespace thl

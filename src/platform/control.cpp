@@ -167,7 +167,9 @@ void Timer::setInterval(int ms) {
   if (screen_.loaded()) screen_.game().host().timerChanged(*this);
 }
 
-bool Timer::running() const { return enabled_ && interval_ > 0 && screen_.loaded(); }
+bool Timer::running() const {
+  return enabled_ && interval_ > 0 && screen_.loaded();
+}
 
 void Timer::fire() {
   if (!running() || inHandler_ || !onTimer) return;

@@ -63,11 +63,17 @@ std::vector<Screen*> Game::loadedScreens() const {
   return out;
 }
 
-void Game::start() { show("登录"); }
+void Game::start() {
+  show("登录");
+}
 
-double Game::rnd() { return host_.random(); }
+double Game::rnd() {
+  return host_.random();
+}
 
-int Game::draw(int n, int a) { return static_cast<int>(std::floor(rnd() * n)) + a; }
+int Game::draw(int n, int a) {
+  return static_cast<int>(std::floor(rnd() * n)) + a;
+}
 
 Answer Game::msgBox(const std::string& text, const std::string& title, Buttons buttons) {
   return host_.messageBox(text, title, buttons);
@@ -78,6 +84,8 @@ std::string Game::inputBox(const std::string& prompt, const std::string& title,
   return host_.inputBox(prompt, title, defaultText);
 }
 
-void Game::quit() { host_.quit(); }
+void Game::quit() {
+  host_.quit();
+}
 
 }  // namespace thl

@@ -87,7 +87,9 @@ void HeadlessHost::timerChanged(Timer& timer) {
     timers_.erase(&timer);
 }
 
-void HeadlessHost::timerGone(Timer& timer) { timers_.erase(&timer); }
+void HeadlessHost::timerGone(Timer& timer) {
+  timers_.erase(&timer);
+}
 
 std::unique_ptr<MediaDevice> HeadlessHost::createMedia() {
   playing_.push_back(false);
@@ -98,7 +100,9 @@ void HeadlessHost::finishSounds() {
   for (std::size_t i = 0; i < playing_.size(); ++i) playing_[i] = false;
 }
 
-void HeadlessHost::screenLoaded(Screen& screen) { screenLog.push_back("load " + screen.name()); }
+void HeadlessHost::screenLoaded(Screen& screen) {
+  screenLog.push_back("load " + screen.name());
+}
 
 void HeadlessHost::screenUnloaded(Screen& screen) {
   screenLog.push_back("unload " + screen.name());

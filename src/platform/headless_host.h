@@ -24,7 +24,7 @@ class HeadlessHost : public Host {
     bool input = false;  // an input box (text is its prompt)
   };
   struct MediaCommand {
-    int device;  // which player (numbered in order of creation)
+    int device;           // which player (numbered in order of creation)
     std::string command;  // "open", "play", "stop", "close"
     std::string path;     // the file, for "open"
   };

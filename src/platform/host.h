@@ -15,7 +15,19 @@ enum class Buttons { Ok, YesNo };
 enum class Answer { Ok, Yes, No };
 
 // Which property of a control changed, so that a front end can update only that.
-enum class Prop { Caption, Geometry, Colors, Font, Visible, Enabled, Tooltip, Rows, ListIndex, Picture, Value };
+enum class Prop {
+  Caption,
+  Geometry,
+  Colors,
+  Font,
+  Visible,
+  Enabled,
+  Tooltip,
+  Rows,
+  ListIndex,
+  Picture,
+  Value
+};
 
 // One playback channel (a media player control owns one).
 class MediaDevice {

@@ -123,7 +123,9 @@ bool RecordReader::boolean(bool& out) {
   return false;
 }
 
-bool RecordReader::atEnd() const { return ended_; }
+bool RecordReader::atEnd() const {
+  return ended_;
+}
 
 bool fitsRecord(std::string_view text) {
   for (char c : text)

@@ -14,8 +14,12 @@ constexpr T saturate(long long v) {
   return static_cast<T>(v);
 }
 
-constexpr std::int16_t sat16(long long v) { return saturate<std::int16_t>(v); }
-constexpr std::int32_t sat32(long long v) { return saturate<std::int32_t>(v); }
+constexpr std::int16_t sat16(long long v) {
+  return saturate<std::int16_t>(v);
+}
+constexpr std::int32_t sat32(long long v) {
+  return saturate<std::int32_t>(v);
+}
 
 // value += delta, stopping at the type's limits.
 template <class T>

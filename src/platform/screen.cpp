@@ -4,8 +4,7 @@
 
 namespace thl {
 
-Screen::Screen(Game& game, std::string name, std::string caption, int clientWidth,
-               int clientHeight)
+Screen::Screen(Game& game, std::string name, std::string caption, int clientWidth, int clientHeight)
     : game_(game),
       name_(std::move(name)),
       caption_(std::move(caption)),

@@ -8,7 +8,9 @@ namespace thl {
 
 namespace {
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
 
 // Byte offset of character index n (or the end).
 std::size_t offsetOf(std::string_view s, std::size_t n) {
@@ -69,14 +71,20 @@ std::string charRight(std::string_view s, std::size_t count) {
   return count >= n ? std::string(s) : charSub(s, n - count);
 }
 
-bool validUtf8(std::string_view s) { return convert(s, "UTF-8", "UTF-8").has_value(); }
+bool validUtf8(std::string_view s) {
+  return convert(s, "UTF-8", "UTF-8").has_value();
+}
 
-std::optional<std::string> gbkToUtf8(std::string_view gbk) { return convert(gbk, "UTF-8", "GBK"); }
+std::optional<std::string> gbkToUtf8(std::string_view gbk) {
+  return convert(gbk, "UTF-8", "GBK");
+}
 
 std::optional<std::string> utf8ToGbk(std::string_view utf8) {
   return convert(utf8, "GBK", "UTF-8");
 }
 
-std::string num(long long v) { return std::to_string(v); }
+std::string num(long long v) {
+  return std::to_string(v);
+}
 
 }  // namespace thl

@@ -159,7 +159,8 @@ bool ReadSave(Game& game, GameState& into, std::string* error) {
     lines[f] = std::move(*read);
   }
   auto damaged = [&](int f, std::size_t line) {
-    if (error) *error = std::string(kSaveFiles[f]) + " 第" + num(static_cast<long long>(line + 1)) + "行";
+    if (error)
+      *error = std::string(kSaveFiles[f]) + " 第" + num(static_cast<long long>(line + 1)) + "行";
     return false;
   };
   if (lines[0].size() != 1 || !readMainRecord(lines[0][0], s)) return damaged(0, 0);
@@ -180,8 +181,8 @@ bool ReadSave(Game& game, GameState& into, std::string* error) {
   s.BagFoodThirst.assign(lines[2].size(), 0);
   for (std::size_t j = 0; j < lines[2].size(); ++j) {
     RecordReader r(lines[2][j]);
-    if (!r.text(s.BagFoodName[j]) || !r.int16(s.BagFoodHunger[j]) ||
-        !r.int16(s.BagFoodThirst[j]) || !r.atEnd())
+    if (!r.text(s.BagFoodName[j]) || !r.int16(s.BagFoodHunger[j]) || !r.int16(s.BagFoodThirst[j]) ||
+        !r.atEnd())
       return damaged(2, j);
   }
   s.BagFoodCount = static_cast<std::int16_t>(lines[2].size());

@@ -1,0 +1,85 @@
+// The camp screen 营地: the hub of the game. Navigation to the player screen, the map, sleep and
+// the settings; four panels over the same area (camp information with the upgrade, shop, tasks,
+// achievements); the status line and two blinking dots (sleep possible, task ready).
+#pragma once
+
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace thl {
+
+class CampScreen : public Screen {
+ public:
+  explicit CampScreen(Game& game);
+
+  static constexpr const char* kName = "营地";
+  static constexpr const char* kBackground = "/date/ui/camp_bg.jpg";
+
+  CloseAction closeAction() const override { return CloseAction::AskToQuit; }
+
+  // Fills the three task boxes with the current main task and up to two side tasks.
+  void RestTask();
+  // Lights the task dot when a shown task can be handed in.
+  void RTask();
+
+  std::int16_t SelectedRow = 0;  // the shop row last clicked
+
+  Control& Label1;    // 玩家状态
+  Control& Label4;    // 外出探索
+  Control& Label6;    // 营地信息
+  Control& Label5;    // 商店
+  Control& Label3;    // 睡觉
+  Control& Label8;    // 任务
+  Control& Label9;    // 成就
+  Control& Label2;    // status line
+  Control& Command1;  // 设置
+  Control& Frame1;    // camp information
+  Control& Label7;
+  Control& Command2;  // 升级营地
+  Control& Frame2;    // shop
+  Control& List1;
+  Control& Label11;
+  Control& Label12;
+  Control& Text3;
+  Control& Text2;
+  Control& Text1;
+  Control& Command4;
+  Control& Frame3;  // tasks
+  Control& Text4;
+  Control& Text5;
+  Control& Text6;
+  Control& Command3;
+  Control& Command5;
+  Control& Command6;
+  Control& Frame4;  // achievements
+  Control& Label10;
+  Control& Shape2;  // sleep dot
+  Control& Shape1;  // task dot
+  Timer& Timer1;    // status line and sleep dot
+  Timer& Timer2;    // blinks the task dot
+  Timer& Timer3;    // blinks the sleep dot
+  MediaPlayer& MMControl1;
+
+ protected:
+  void load() override;
+
+ private:
+  void showPanel(Control& frame);
+  void campInformation();
+  void openShop();
+  void tasksPanel();
+  void achievements();
+  void upgrade();
+  void sleep();
+  void statusTick();
+  // Leaves the camp for another screen, if this build has it.
+  void goTo(const char* screen, bool unloadFirst);
+
+  std::vector<std::int16_t> RowItem;  // the catalogue index shown in each shop row
+};
+
+// Sleeping is possible from 21:00 to 06:59.
+bool SleepTime(std::int16_t hour);
+
+}  // namespace thl

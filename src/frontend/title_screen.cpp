@@ -1,0 +1,173 @@
+#include "frontend/title_screen.h"
+
+#include "camp/tasks.h"
+#include "platform/files.h"
+#include "platform/game.h"
+#include "platform/record.h"
+#include "platform/text.h"
+#include "player/items.h"
+#include "state/food_table.h"
+#include "state/saves.h"
+
+namespace thl {
+
+namespace {
+
+Control& menuLabel(Control& c) {
+  c.setForeColor(colors::Red);
+  c.setBackColor(colors::Black);
+  c.setFont({"楷体", 21.75, false});
+  return c;
+}
+
+}  // namespace
+
+TitleScreen::TitleScreen(Game& game)
+    : Screen(game, kName, "拓荒录", 13470, 9000),
+      Label1(menuLabel(addLabel("Label1", "开始游戏", {9480, 4920, 1815, 495}))),
+      Label2(menuLabel(addLabel("Label2", "载入游戏", {9480, 6000, 1815, 495}))),
+      Label3(menuLabel(addLabel("Label3", "退出游戏", {9480, 7080, 1815, 495}))),
+      Label5(addLabel("Label5", "欢迎来到拓荒录！", {13320, 8400, 4095, 255})),
+      Image1(addImage("Image1", {1680, 3720, 1800, 585})),
+      Image2(addImage("Image2", {5706, 0, 7800, 3000})),
+      MMControl1(addPlayer("MMControl1")),
+      Timer1(addTimer("Timer1", 350, true)),
+      Timer2(addTimer("Timer2", 800, false)),
+      Timer3(addTimer("Timer3", 40, true)),
+      Timer4(addTimer("Timer4", 32000, false)) {
+  setPicture(game.path(kDesignPicture));
+  Label5.setForeColor(colors::Yellow);
+  Label5.setTransparent(true);
+  Label5.setWordWrap(false);
+  Image1.setPicture(game.path(kEyes));
+  Image1.setVisible(false);
+  Image1.setEnabled(false);
+
+  Label1.onClick = [this] { newGame(); };
+  Label2.onClick = [this] { loadGame(); };
+  Label3.onClick = [this] { this->game().quit(); };
+  Image1.onClick = [this] { bonus(); };
+  Timer1.onTimer = [this] { flicker(); };
+  Timer2.onTimer = [this] { startGame(); };
+  Timer3.onTimer = [this] { scroll(); };
+  Timer4.onTimer = [this] { restartMusic(); };
+}
+
+void TitleScreen::load() {
+  Game& g = game();
+  // A missing picture keeps the built-in one instead of ending the program.
+  if (fileExists(g.path(kBackground))) setPicture(g.path(kBackground));
+  if (!g.state.SoundOff) {
+    MMControl1.setFileName(g.path(kMusic));
+    MMControl1.command("open");
+    MMControl1.command("play");
+    Timer4.setEnabled(true);
+  }
+  Timer1.setEnabled(true);
+  for (const char* name : {"时间", "玩家", "营地", "地图", "设置", "控制台"}) g.unload(name);
+  BuildItems(g.state);
+  BuildTasks(g.state);
+  Empet(g.state);
+}
+
+void TitleScreen::scroll() {
+  Label5.setLeft(Label5.left() - 40);
+  if (Label5.left() < -4000) Label5.setLeft(14000);
+}
+
+void TitleScreen::flicker() {
+  const int b = game().draw(100, 1);
+  const char* picture = b <= 25   ? "/date/backpicture/背景80.jpg"
+                        : b <= 50 ? "/date/backpicture/背景60.jpg"
+                        : b <= 75 ? "/date/backpicture/背景40.jpg"
+                                  : "/date/backpicture/背景20.jpg";
+  Image2.setPicture(game().path(picture));
+}
+
+void TitleScreen::restartMusic() {
+  MMControl1.command("close");
+  MMControl1.command("open");
+  MMControl1.command("play");
+}
+
+void TitleScreen::beginStarting(bool bonusAllowed) {
+  Image1.setVisible(true);
+  Timer2.setEnabled(true);
+  Label1.setEnabled(false);
+  Label2.setEnabled(false);
+  Label3.setEnabled(false);
+  if (bonusAllowed) Image1.setEnabled(true);
+  Timer1.setInterval(100);
+}
+
+void TitleScreen::newGame() {
+  Game& g = game();
+  GameState& s = g.state;
+  s.PlayerName = g.inputBox("请输入你的名字：", "拓荒录", "");
+  if (s.PlayerName.empty()) return;
+  if (charCount(s.PlayerName) > 8) {
+    g.msgBox("名字过长！请重试！", "错误");
+    s.PlayerName.clear();
+    return;
+  }
+  // The saved game must be able to hold the name.
+  if (!fitsRecord(s.PlayerName) || !utf8ToGbk(s.PlayerName)) {
+    g.msgBox("名字中不能有双引号或无法保存的字符！请重试！", "错误");
+    s.PlayerName.clear();
+    return;
+  }
+  // Without a food table there is no game to start.
+  if (!LoadFoodTable(g)) {
+    s.PlayerName.clear();
+    return;
+  }
+  beginStarting(true);
+}
+
+void TitleScreen::loadGame() {
+  Game& g = game();
+  if (!fileExists(g.path(kSaveFiles[0]))) {
+    g.msgBox("未发现存档！", "错误");
+    return;
+  }
+  for (int f = 1; f < 4; ++f) {
+    if (!fileExists(g.path(kSaveFiles[f]))) {
+      g.msgBox("存档损坏！", "错误");
+      return;
+    }
+  }
+  // Read everything before anything changes: a damaged file leaves the title screen idle.
+  FoodRows food;
+  std::string error;
+  if (!ReadFoodTable(g.path(kFoodTablePath), food, &error)) {
+    g.msgBox(error, "错误");
+    return;
+  }
+  GameState loaded;
+  if (!ReadSave(g, loaded, &error)) {
+    g.msgBox("存档损坏！", "错误");
+    return;
+  }
+  beginStarting(false);
+  ApplyFoodTable(loaded, std::move(food));
+  g.state = std::move(loaded);
+}
+
+void TitleScreen::bonus() {
+  GameState& s = game().state;
+  s.Luck = 40;
+  s.Level = 3;
+  s.CampLevel = 3;
+  s.Gold = 9999;
+  s.Day = 3;
+}
+
+void TitleScreen::startGame() {
+  Game& g = game();
+  g.show("营地");
+  g.load("时间");  // the clock is never seen
+  Timer2.setEnabled(false);
+  g.unload(kName);
+}
+
+}  // namespace thl
