@@ -1,0 +1,193 @@
+// The camp screen: panels, camp information, upgrade, achievements, sleep window, status line,
+// blinking dots and the task boxes.
+#include <gtest/gtest.h>
+
+#include "camp/camp_screen.h"
+#include "fixture.h"
+
+namespace thl::test {
+namespace {
+
+class CampTest : public GameTest {
+ protected:
+  void SetUp() override { startNewGame(); }
+  CampScreen& camp() { return *game->find<CampScreen>("营地"); }
+  std::string visiblePanel() {
+    std::string out;
+    for (Control* f : {&camp().Frame1, &camp().Frame2, &camp().Frame3, &camp().Frame4})
+      if (f->visible()) out += f->name();
+    return out;
+  }
+  // Reloads the camp, as when coming back to it.
+  void reenter() {
+    game->unload("营地");
+    game->show("营地");
+  }
+};
+
+TEST_F(CampTest, LoadingShowsTheCampInformation) {
+  EXPECT_EQ(s().ReturnScreen, "营地");
+  EXPECT_EQ(visiblePanel(), "Frame1");
+  EXPECT_EQ(camp().Label7.caption(),
+            "营地等级：1   营地耐久：1000/1000   隐蔽系数：0\r\n\r\n幸存者人数：0 建筑材料：0");
+  EXPECT_EQ(camp().Label2.caption(), "Label1");
+  host.advance(200);
+  EXPECT_EQ(camp().Label2.caption(), "小明  生存第1天   时间：08:00");
+}
+
+TEST_F(CampTest, EachPanelLabelShowsItsPanel) {
+  camp().Label9.click();
+  EXPECT_EQ(visiblePanel(), "Frame4");
+  EXPECT_EQ(camp().Label10.caption(), "生存了 1 天\r\n\r\n击退怪物 0 次\r\n\r\n探索地图 0 次");
+  camp().Label8.click();
+  EXPECT_EQ(visiblePanel(), "Frame3");
+  camp().Label6.click();
+  EXPECT_EQ(visiblePanel(), "Frame1");
+  camp().Label9.click();
+  reenter();  // coming back always starts on the camp information
+  EXPECT_EQ(visiblePanel(), "Frame1");
+}
+
+TEST_F(CampTest, TheShopOpensFromCampLevel2) {
+  camp().Label5.click();
+  EXPECT_EQ(lastBox().text, "营地到达2级即可开启商店！");
+  EXPECT_EQ(visiblePanel(), "Frame1");
+  s().CampLevel = 2;
+  s().Gold = 35;
+  camp().Label5.click();
+  camp().Label5.click();  // rows are written by position, not added again
+  EXPECT_EQ(visiblePanel(), "Frame2");
+  ASSERT_EQ(camp().List1.rows().size(), 12u);
+  EXPECT_EQ(camp().List1.rows()[0], "1     医疗包    售价：20金币");
+  EXPECT_EQ(camp().List1.rows()[9], "10     1级食品箱子    售价：8金币");
+  EXPECT_EQ(camp().List1.rows()[11], "12     建筑材料包    售价：20金币");
+  EXPECT_EQ(camp().Label12.caption(), "我的金币：35");
+}
+
+TEST_F(CampTest, TheUpgradeAsksThenChecksMaterialsAndSurvivors) {
+  struct Case {
+    std::int16_t level, survivors, materials;
+    Answer answer;
+    bool upgraded;
+  } cases[] = {{1, 10, 5, Answer::Yes, true},
+               {1, 9, 100, Answer::Yes, false},
+               {1, 10, 4, Answer::Yes, false},
+               {1, 50, 50, Answer::No, false},
+               {3, 30, 15, Answer::Yes, true},
+               {3276, 32760, 16380, Answer::Yes, true},
+               {3277, 32767, 32767, Answer::Yes, false},
+               {32767, 32767, 32767, Answer::Yes, false}};
+  for (const auto& c : cases) {
+    s().CampLevel = c.level;
+    s().Survivors = c.survivors;
+    s().Materials = c.materials;
+    host.boxes.clear();
+    host.answers = {c.answer};
+    camp().Command2.click();
+    ASSERT_GE(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "升级需要消耗" + num(c.level * 5LL) + "个建筑材料，需要达到" +
+                                      num(c.level * 10LL) + "人力。\r\n是否确认升级？");
+    EXPECT_EQ(host.boxes[0].buttons, Buttons::YesNo);
+    const bool refused = c.answer == Answer::Yes && !c.upgraded;
+    EXPECT_EQ(host.boxes.size(), refused ? 2u : 1u) << c.level;
+    if (refused) {
+      EXPECT_EQ(lastBox().text, "条件不足，无法升级！");
+    }
+    EXPECT_EQ(s().CampLevel, c.upgraded ? c.level + 1 : c.level);
+    EXPECT_EQ(s().Materials, c.upgraded ? c.materials - c.level * 5 : c.materials);
+    EXPECT_EQ(s().Survivors, c.survivors);  // a threshold, not consumed
+  }
+  s().CampLevel = 1;
+  s().Survivors = 10;
+  s().Materials = 5;
+  host.answers = {Answer::Yes};
+  camp().Command2.click();
+  EXPECT_EQ(camp().Label7.caption(),
+            "营地等级：2   营地耐久：1000/1000   隐蔽系数：0\r\n\r\n幸存者人数：10 建筑材料：0");
+}
+
+TEST_F(CampTest, SleepIsOfferedFrom21To659) {
+  struct Case {
+    std::int16_t hour;
+    bool offered;
+  } cases[] = {{6, true}, {21, true}, {0, true}, {7, false}, {20, false}, {12, false}};
+  for (const auto& c : cases) {
+    s().Hour = c.hour;
+    host.boxes.clear();
+    host.answers = {Answer::No};
+    camp().Label3.click();
+    ASSERT_EQ(host.boxes.size(), 1u);
+    if (c.offered) {
+      EXPECT_EQ(lastBox().text, "睡觉将回复一定的健康值,是否睡觉？") << c.hour;
+      EXPECT_EQ(lastBox().buttons, Buttons::YesNo);
+    } else {
+      EXPECT_EQ(lastBox().text, "现在好像睡不着呢..请在晚上21点至早上7点来睡觉吧。") << c.hour;
+    }
+  }
+  EXPECT_NE(screen("营地"), nullptr);
+}
+
+TEST_F(CampTest, TheSleepDotBlinksAtNightOnly) {
+  s().HourTens = 2;
+  s().HourUnits = 0;
+  s().MinuteTens = 5;
+  s().MinuteUnits = 9;
+  host.advance(5000);  // 21:00
+  EXPECT_EQ(s().Hour, 21);
+  host.advance(200);
+  ASSERT_TRUE(camp().Timer3.enabled());
+  std::vector<bool> seen;
+  for (int i = 0; i < 4; ++i) {
+    host.advance(350);
+    seen.push_back(camp().Shape2.visible());
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 2);
+  s().HourTens = 0;
+  s().HourUnits = 6;
+  s().MinuteTens = 5;
+  s().MinuteUnits = 9;
+  host.advance(5000);  // 07:00
+  host.advance(200);
+  EXPECT_FALSE(camp().Timer3.enabled());
+  EXPECT_FALSE(camp().Shape2.visible());
+}
+
+TEST_F(CampTest, TheTaskBoxesOfANewGame) {
+  EXPECT_TRUE(camp().Text4.text().starts_with("[主线任务1]一切的开始\r\n任务概要："));
+  EXPECT_EQ(camp().Text4.tag(), "0");
+  EXPECT_TRUE(camp().Text5.text().starts_with("[支线任务][日常]探索1"));
+  EXPECT_EQ(camp().Text5.tag(), "7");
+  EXPECT_TRUE(camp().Text6.text().starts_with("[支线任务]生存的奖励"));
+  EXPECT_EQ(camp().Text6.tag(), "8");
+  EXPECT_FALSE(camp().Timer2.enabled());
+  EXPECT_FALSE(camp().Shape1.visible());
+  // One exploration later the main task is ready: back at the camp the task dot blinks.
+  s().ExploreCount = 1;
+  reenter();
+  EXPECT_TRUE(camp().Timer2.enabled());
+  host.advance(350);
+  EXPECT_TRUE(camp().Shape1.visible());
+}
+
+TEST_F(CampTest, OnlyTwoSideTasksAreShown) {
+  s().TaskOpen[9] = true;
+  s().TaskDone[0] = true;
+  reenter();
+  EXPECT_EQ(camp().Text4.text(), "主线任务栏为空");
+  EXPECT_EQ(camp().Text4.tag(), "");
+  EXPECT_EQ(camp().Text5.tag(), "7");
+  EXPECT_EQ(camp().Text6.tag(), "8");
+  s().TaskDone[7] = true;
+  reenter();
+  EXPECT_EQ(camp().Text5.tag(), "8");
+  EXPECT_EQ(camp().Text6.tag(), "9");
+}
+
+TEST_F(CampTest, LabelsForScreensNotYetBuiltKeepTheCamp) {
+  for (Control* c : {&camp().Label1, &camp().Label4, &camp().Command1}) c->click();
+  ASSERT_NE(screen("营地"), nullptr);
+  EXPECT_TRUE(screen("营地")->visible());
+}
+
+}  // namespace
+}  // namespace thl::test

@@ -1,0 +1,223 @@
+// The clock screen: game time, midnight, the stay-up penalty, needs, health, death, music.
+#include <gtest/gtest.h>
+
+#include "clock/clock_screen.h"
+#include "fixture.h"
+
+namespace thl::test {
+namespace {
+
+constexpr long long kMinute = 5000;  // one game minute in real milliseconds
+const std::string kStayUp =
+    "你行动了一整天已经累得不行了...赶快回营地睡一觉吧，记得下次24点前睡觉哦！\r\n        "
+    "扣除100健康值  ";
+
+class ClockTest : public GameTest {
+ protected:
+  void SetUp() override { startNewGame(); }
+  ClockScreen& clock() { return *game->find<ClockScreen>("时间"); }
+  std::string time() const {
+    const GameState& st = game->state;
+    return num(st.HourTens) + num(st.HourUnits) + ":" + num(st.MinuteTens) + num(st.MinuteUnits);
+  }
+  void setTime(int tens, int units, int minuteTens, int minuteUnits) {
+    s().HourTens = static_cast<std::int16_t>(tens);
+    s().HourUnits = static_cast<std::int16_t>(units);
+    s().MinuteTens = static_cast<std::int16_t>(minuteTens);
+    s().MinuteUnits = static_cast<std::int16_t>(minuteUnits);
+  }
+  int stayUpBoxes() const {
+    int n = 0;
+    for (const auto& b : host.boxes) n += b.text == kStayUp && b.title == "你熬夜了";
+    return n;
+  }
+};
+
+TEST_F(ClockTest, SixHundredTicksMakeOneGameHour) {
+  EXPECT_EQ(time(), "08:00");
+  host.advance(4 * 500);
+  EXPECT_EQ(time(), "08:00");
+  host.advance(6 * 500);  // the tenth tick is one minute
+  EXPECT_EQ(time(), "08:01");
+  EXPECT_EQ(s().Minute, 1);
+  host.advance(60 * kMinute - 10 * 500);
+  EXPECT_EQ(time(), "09:00");
+  EXPECT_EQ(s().Hour, 9);
+  EXPECT_EQ(s().Minute, 0);
+}
+
+TEST_F(ClockTest, MidnightWithoutSleepCostsHealthWithAMessage) {
+  setTime(2, 3, 5, 9);
+  s().Health = 1000;
+  const long long before = host.now();
+  host.advance(kMinute);
+  // 23:59 + 1 minute: the digits become 2, 4, 0, 0 and at the same tick 00:00 of the next day.
+  EXPECT_EQ(time(), "00:00");
+  EXPECT_EQ(s().Day, 2);
+  EXPECT_EQ(s().Hour, 0);
+  EXPECT_FALSE(s().SleptFlag);
+  EXPECT_EQ(stayUpBoxes(), 0);
+  host.advance(800 - (host.now() - before - kMinute));
+  host.advance(800);
+  EXPECT_EQ(stayUpBoxes(), 1);
+  EXPECT_EQ(s().Health, 900);
+  host.advance(10 * kMinute);  // once per midnight only
+  EXPECT_EQ(stayUpBoxes(), 1);
+}
+
+TEST_F(ClockTest, MidnightAfterASleepPassesSilently) {
+  setTime(2, 3, 5, 9);
+  s().SleptFlag = true;
+  host.advance(kMinute + 5000);
+  EXPECT_EQ(s().Day, 2);
+  EXPECT_FALSE(s().SleptFlag);
+  EXPECT_EQ(stayUpBoxes(), 0);
+  EXPECT_EQ(s().Health, 1000);
+}
+
+TEST_F(ClockTest, ThePenaltyWaitsForTheBattleToEnd) {
+  setTime(2, 3, 5, 9);
+  s().InBattle = true;
+  host.advance(kMinute + 10000);
+  EXPECT_EQ(stayUpBoxes(), 0);
+  s().InBattle = false;
+  host.advance(800);
+  EXPECT_EQ(stayUpBoxes(), 1);
+}
+
+TEST_F(ClockTest, TimeAddedByOtherScreensIsCarriedAtTheNextTick) {
+  setTime(2, 3, 0, 0);
+  s().HourUnits += 2;  // 23:00 plus two hours
+  s().SleptFlag = true;
+  host.advance(500);
+  EXPECT_EQ(time(), "01:00");
+  EXPECT_EQ(s().Day, 2);
+  setTime(0, 8, 4, 0);
+  s().MinuteTens += 3;  // 08:40 plus 30 minutes
+  host.advance(500);
+  EXPECT_EQ(time(), "09:10");
+}
+
+TEST_F(ClockTest, HungerAndThirstFallEvery4Seconds) {
+  host.advance(4000 * 10);
+  EXPECT_EQ(s().Hunger, 990);
+  EXPECT_EQ(s().Thirst, 990);
+  s().Health = 1200;
+  host.advance(4000);
+  EXPECT_EQ(s().Health, 1000);
+  s().Hunger = -32768;  // starving for ever never wraps
+  host.advance(4000);
+  EXPECT_EQ(s().Hunger, -32768);
+}
+
+TEST_F(ClockTest, HealthFallsWithHungerAndThirst) {
+  struct Case {
+    std::int16_t hunger, thirst;
+    int loss;
+  } cases[] = {{399, 1000, 6}, {1000, 399, 4}, {199, 1000, 9},
+               {1000, 199, 8}, {150, 150, 17}, {401, 401, 0}};
+  for (const auto& c : cases) {
+    game->show("登录");
+    host.inputs = {"小明"};
+    click("登录", "Label1");
+    host.advance(800);
+    host.advance(4000);  // line up just after a needs tick
+    s().Hunger = c.hunger;
+    s().Thirst = c.thirst;
+    s().Health = 500;
+    host.advance(4000);  // the 8 s health timer fires here, with the needs one
+    EXPECT_EQ(s().Health, 500 - c.loss) << c.hunger << "/" << c.thirst;
+  }
+}
+
+TEST_F(ClockTest, HealthIsRegainedOnlyOnceSwitchedOnAndWellFed) {
+  s().Health = 900;
+  host.advance(20000);
+  EXPECT_EQ(s().Health, 900);  // off in a new game
+  s().Power = 3;
+  clock().Timer4.setEnabled(true);
+  host.advance(10000);
+  EXPECT_EQ(s().Health, 908);
+  s().Hunger = 600;
+  host.advance(10000);
+  EXPECT_EQ(s().Health, 908);
+}
+
+TEST_F(ClockTest, DeathReturnsToTheTitleScreen) {
+  s().InBattle = true;
+  s().Health = 0;
+  host.advance(2000);
+  EXPECT_NE(screen("时间"), nullptr);  // not during a battle
+  s().InBattle = false;
+  host.advance(500);
+  EXPECT_EQ(lastBox().text, "小明你死了！");
+  EXPECT_EQ(lastBox().title, "提示");
+  ASSERT_NE(screen("登录"), nullptr);
+  EXPECT_EQ(screen("时间"), nullptr);
+  EXPECT_EQ(screen("营地"), nullptr);
+  EXPECT_EQ(s().Health, 1000);  // a new game's values
+  EXPECT_EQ(s().PlayerName, "");
+  const auto boxes = host.boxes.size();
+  host.advance(60000);  // nothing of the dead game runs on
+  EXPECT_EQ(host.boxes.size(), boxes);
+}
+
+TEST_F(ClockTest, TheMusicLoopsWhenItHasStopped) {
+  const std::string music = game->path(ClockScreen::kMusic);
+  EXPECT_EQ(clock().MMControl1.mode(), MediaPlayer::ModePlaying);
+  const auto before = host.media.size();
+  host.advance(5000);
+  EXPECT_EQ(host.media.size(), before);  // still playing
+  host.finishSounds();
+  host.advance(5000);
+  ASSERT_EQ(host.media.size(), before + 3);
+  EXPECT_EQ(host.media[before].command, "close");
+  EXPECT_EQ(host.media[before + 1].path, music);
+  EXPECT_EQ(host.media[before + 2].command, "play");
+}
+
+TEST_F(ClockTest, WithSoundOffAtTheStartTheMusicNeverRuns) {
+  s().SoundOff = true;
+  game->show("登录");
+  host.media.clear();
+  host.inputs = {"小明"};
+  click("登录", "Label1");
+  host.advance(800);
+  s().SoundOff = false;  // switched on later in that game
+  host.finishSounds();
+  host.advance(60000);
+  EXPECT_TRUE(host.media.empty());
+  EXPECT_FALSE(clock().Timer6.enabled());
+}
+
+TEST_F(ClockTest, PlaySoundCutsOffTheLastEffect) {
+  PlaySound(*game, "\\date\\backmusic\\get1.wav");
+  PlaySound(*game, "\\date\\backmusic\\fintask.mp3");
+  ASSERT_GE(host.media.size(), 4u);
+  const auto& last = host.media;
+  EXPECT_EQ(last[last.size() - 3].command, "close");
+  EXPECT_EQ(last[last.size() - 2].path, game->path("\\date\\backmusic\\fintask.mp3"));
+  EXPECT_EQ(last.back().command, "play");
+  const auto n = host.media.size();
+  s().SoundOff = true;
+  PlaySound(*game, "\\date\\backmusic\\get1.wav");
+  EXPECT_EQ(host.media.size(), n);
+}
+
+TEST_F(ClockTest, ALoadedTimeRebuildsTheDigits) {
+  struct Case {
+    std::int16_t hour, minute;
+    const char* digits;
+  } cases[] = {{21, 37, "21:37"}, {0, 5, "00:05"}, {9, 50, "09:50"}};
+  for (const auto& c : cases) {
+    game->unload("时间");
+    s().Hour = c.hour;
+    s().Minute = c.minute;
+    game->load("时间");
+    EXPECT_EQ(time(), c.digits);
+    EXPECT_EQ(clock().ticks(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace thl::test

@@ -1,0 +1,97 @@
+// A game on the headless host, in a fresh program folder with a food table and an empty
+// memories/ folder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/game.h"
+#include "platform/headless_host.h"
+#include "platform/text.h"
+
+namespace thl::test {
+
+namespace fs = std::filesystem;
+
+// Writes UTF-8 lines as GBK with CR LF endings.
+inline void writeGbk(const fs::path& file, const std::vector<std::string>& lines,
+                     bool finalBreak = true) {
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out << *utf8ToGbk(lines[i]);
+    if (finalBreak || i + 1 < lines.size()) out << "\r\n";
+  }
+}
+
+inline std::string readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A food-table line: the name filled to 12 characters, then two 4-character numbers.
+inline std::string foodLine(const std::string& name, const std::string& hunger,
+                            const std::string& thirst) {
+  return name + std::string(12 - charCount(name), ' ') + hunger + thirst;
+}
+
+class GameTest : public ::testing::Test {
+ protected:
+  GameTest() {
+    static int counter = 0;
+    dir = fs::temp_directory_path() /
+          ("thl-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "memories");
+    writeGbk(dir / "date/game/eatting.qrsv",
+             {foodLine("面包", "  20", "   5"), foodLine("矿泉水", "   0", " 100"),
+              foodLine("烤全鸡", " 160", "  20")});
+    game = std::make_unique<Game>(host, dir);
+    registerScreens(*game);
+  }
+  ~GameTest() override {
+    game.reset();
+    fs::remove_all(dir);
+  }
+
+  GameState& s() { return game->state; }
+  Screen* screen(const std::string& name) { return game->find(name); }
+  Control& control(const std::string& screenName, const std::string& name) {
+    Screen* sc = game->find(screenName);
+    EXPECT_NE(sc, nullptr) << screenName << " is not loaded";
+    Control* c = sc->control(name);
+    EXPECT_NE(c, nullptr) << name;
+    return *c;
+  }
+  void click(const std::string& screenName, const std::string& name) {
+    control(screenName, name).click();
+  }
+  const HeadlessHost::Box& lastBox() const {
+    static const HeadlessHost::Box none{"(no box)", "", Buttons::Ok, false};
+    return host.boxes.empty() ? none : host.boxes.back();
+  }
+  std::vector<std::string> boxTexts() const {
+    std::vector<std::string> out;
+    for (const auto& b : host.boxes) out.push_back(b.text);
+    return out;
+  }
+  // Starts the program and a new game named name, and waits until the camp shows.
+  void startNewGame(const std::string& name = "小明") {
+    game->start();
+    host.inputs.push_back(name);
+    click("登录", "Label1");
+    host.advance(800);
+    ASSERT_NE(screen("营地"), nullptr);
+  }
+
+  fs::path dir;
+  HeadlessHost host;
+  std::unique_ptr<Game> game;
+};
+
+}  // namespace thl::test
