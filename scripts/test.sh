@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game with its tests and runs the whole test suite.
+#   scripts/test.sh             the normal build in build/
+#   scripts/test.sh --sanitize  the same tests built with AddressSanitizer and UBSan in build-asan/
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/install-deps.sh"
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+if [ "${1:-}" = "--sanitize" ]; then
+  dir=$root/build-asan
+  bash "$root/scripts/build.sh" "$dir" -DTHL_SANITIZE=ON -DTHL_BUILD_BENCH=OFF
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
+else
+  dir=$root/build
+  bash "$root/scripts/build.sh" "$dir" -DTHL_BUILD_BENCH=ON
+fi
+ctest --test-dir "$dir" --output-on-failure -j 2
