@@ -1,0 +1,466 @@
+#include "control_views.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QSignalBlocker>
+#include <cmath>
+
+#include "screen_window.h"
+
+namespace thl {
+
+namespace {
+
+QColor qcolor(Color c) {
+  return QColor(c.r, c.g, c.b);
+}
+
+// Text colour for the active and inactive states; disabled controls keep the greyed default.
+void setTextColor(QPalette& p, QPalette::ColorRole role, Color c) {
+  p.setColor(QPalette::Active, role, qcolor(c));
+  p.setColor(QPalette::Inactive, role, qcolor(c));
+}
+
+// Back colour whatever the state.
+void setBackColor(QPalette& p, QPalette::ColorRole role, Color c) {
+  p.setColor(role, qcolor(c));
+}
+
+bool leftButton(const QMouseEvent* e) {
+  return e->button() == Qt::LeftButton;
+}
+
+}  // namespace
+
+int pixels(int twips) {
+  return static_cast<int>(std::lround(twips / 15.0));
+}
+
+QString shownText(const std::string& text) {
+  QString s = QString::fromStdString(text);
+  s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return s;
+}
+
+QPixmap loadPicture(const std::string& path) {
+  if (path.empty()) return {};
+  const QString key = QString::fromStdString(path);
+  QPixmap pixmap;
+  if (QPixmapCache::find(key, &pixmap)) return pixmap;
+  if (pixmap.load(key)) QPixmapCache::insert(key, pixmap);
+  return pixmap;
+}
+
+QFont fontOf(const Control& control) {
+  const Font& f = control.font();
+  QFont font = QApplication::font();
+  if (!f.family.empty()) font.setFamily(QString::fromStdString(f.family));
+  if (f.points > 0) font.setPointSizeF(f.points);
+  font.setBold(f.bold);
+  return font;
+}
+
+// ControlView
+
+void ControlView::apply(Prop what) {
+  QWidget* w = widget();
+  switch (what) {
+    case Prop::Caption:
+      applyCaption();
+      break;
+    case Prop::Geometry:
+      applyGeometry();
+      break;
+    case Prop::Colors:
+      applyColors();
+      break;
+    case Prop::Font:
+      w->setFont(fontOf(control_));
+      break;
+    case Prop::Visible:
+      w->setVisible(control_.visible());
+      break;
+    case Prop::Enabled:
+      w->setEnabled(control_.enabled());
+      break;
+    case Prop::Tooltip:
+      w->setToolTip(shownText(control_.toolTip()));
+      break;
+    case Prop::Rows:
+      applyRows();
+      break;
+    case Prop::ListIndex:
+      applyListIndex();
+      break;
+    case Prop::Picture:
+      applyPicture();
+      break;
+    case Prop::Value:
+      applyValue();
+      break;
+  }
+}
+
+void ControlView::applyAll() {
+  for (Prop p : {Prop::Font, Prop::Caption, Prop::Colors, Prop::Rows, Prop::ListIndex, Prop::Value,
+                 Prop::Tooltip, Prop::Enabled, Prop::Geometry, Prop::Picture, Prop::Visible})
+    apply(p);
+}
+
+bool ControlView::drawnAbove() const {
+  switch (control_.kind()) {
+    case ControlKind::Label:
+    case ControlKind::Image:
+    case ControlKind::Shape:
+      return false;
+    default:
+      return true;
+  }
+}
+
+void ControlView::trigger(void (Control::*event)()) {
+  Control* c = &control_;
+  window_.dispatch([c, event] { (c->*event)(); });
+}
+
+void ControlView::triggerRow(void (Control::*event)(int), int row) {
+  Control* c = &control_;
+  window_.dispatch([c, event, row] { (c->*event)(row); });
+}
+
+void ControlView::applyGeometry() {
+  const Rect& r = control_.rect();
+  widget()->setGeometry(pixels(r.left), pixels(r.top), pixels(r.width), pixels(r.height));
+}
+
+// ClickTracker
+
+void ClickTracker::press(QMouseEvent* e) {
+  if (leftButton(e)) pressed_ = true;
+  e->accept();
+}
+
+bool ClickTracker::release(QMouseEvent* e, const QWidget* w) {
+  e->accept();
+  if (!leftButton(e) || !pressed_) return false;
+  pressed_ = false;
+  return w->rect().contains(e->position().toPoint());
+}
+
+bool ClickTracker::doubleClick(QMouseEvent* e) {
+  e->accept();
+  pressed_ = false;  // its release is no click
+  return leftButton(e);
+}
+
+// LabelView
+
+LabelView::LabelView(ScreenWindow& window, Control& control, QWidget* parent)
+    : QLabel(parent), ControlView(window, control) {
+  setTextFormat(Qt::PlainText);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setMargin(0);
+  setIndent(0);
+}
+
+void LabelView::applyCaption() {
+  if (wordWrap() != control_.wordWrap()) setWordWrap(control_.wordWrap());
+  setText(shownText(control_.caption()));
+}
+
+void LabelView::applyColors() {
+  QPalette p = palette();
+  setTextColor(p, QPalette::WindowText, control_.foreColor());
+  setBackColor(p, QPalette::Window, control_.backColor());
+  setPalette(p);
+  setAutoFillBackground(!control_.transparent());
+}
+
+void LabelView::mousePressEvent(QMouseEvent* e) {
+  clicks_.press(e);
+}
+
+void LabelView::mouseReleaseEvent(QMouseEvent* e) {
+  if (clicks_.release(e, this)) trigger(&Control::click);
+}
+
+void LabelView::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (clicks_.doubleClick(e)) trigger(&Control::dblClick);
+}
+
+// ImageView
+
+ImageView::ImageView(ScreenWindow& window, Control& control, QWidget* parent)
+    : LabelView(window, control, parent) {
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void ImageView::applyGeometry() {
+  const Rect& r = control_.rect();
+  QSize size(pixels(r.width), pixels(r.height));
+  const QPixmap pm = pixmap();
+  if (!stretch_ && decoded_ && !pm.isNull()) size = pm.size();
+  setGeometry(pixels(r.left), pixels(r.top), size.width(), size.height());
+}
+
+void ImageView::applyPicture() {
+  path_ = control_.picture();
+  stretch_ = control_.stretch();
+  decoded_ = false;
+  if (isVisible()) decode();
+}
+
+void ImageView::showEvent(QShowEvent* e) {
+  if (!decoded_ && window_.screen() != nullptr) decode();
+  LabelView::showEvent(e);
+}
+
+void ImageView::decode() {
+  decoded_ = true;
+  const QPixmap pm = loadPicture(path_);
+  if (pm.isNull())
+    clear();
+  else
+    setPixmap(pm);
+  setScaledContents(stretch_);
+  applyGeometry();
+}
+
+// ShapeView
+
+ShapeView::ShapeView(ScreenWindow& window, Control& control, QWidget* parent)
+    : QWidget(parent), ControlView(window, control) {
+  // A shape nobody listens to lets clicks through to what lies below it.
+  if (!control.onClick && !control.onDblClick) setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ShapeView::paintEvent(QPaintEvent*) {
+  if (window_.screen() == nullptr) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(qcolor(control_.backColor()));
+  const qreal d = std::min(width(), height());
+  p.drawEllipse(QRectF((width() - d) / 2, (height() - d) / 2, d, d));
+}
+
+void ShapeView::mousePressEvent(QMouseEvent* e) {
+  clicks_.press(e);
+}
+
+void ShapeView::mouseReleaseEvent(QMouseEvent* e) {
+  if (clicks_.release(e, this)) trigger(&Control::click);
+}
+
+void ShapeView::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (clicks_.doubleClick(e)) trigger(&Control::dblClick);
+}
+
+// ButtonView
+
+ButtonView::ButtonView(ScreenWindow& window, Control& control, QWidget* parent)
+    : QPushButton(parent), ControlView(window, control) {
+  setAutoDefault(false);
+  connect(this, &QPushButton::clicked, this, [this] { trigger(&Control::click); });
+}
+
+void ButtonView::applyCaption() {
+  setText(shownText(control_.caption()));
+}
+
+void ButtonView::applyColors() {
+  QPalette p = palette();
+  setTextColor(p, QPalette::ButtonText, control_.foreColor());
+  setBackColor(p, QPalette::Button, control_.backColor());
+  setPalette(p);
+}
+
+// ListView
+
+ListView::ListView(ScreenWindow& window, Control& control, QWidget* parent)
+    : QListWidget(parent), ControlView(window, control) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  connect(this, &QListWidget::clicked, this, [this](const QModelIndex& index) {
+    if (afterDoubleClick_ || !index.isValid()) return;
+    triggerRow(&Control::clickRow, index.row());
+  });
+}
+
+void ListView::applyColors() {
+  QPalette p = palette();
+  setTextColor(p, QPalette::Text, control_.foreColor());
+  setBackColor(p, QPalette::Base, control_.backColor());
+  setPalette(p);
+}
+
+void ListView::applyRows() {
+  const auto& rows = control_.rows();
+  const int n = static_cast<int>(rows.size());
+  {
+    const QSignalBlocker block(this);
+    while (count() > n) delete takeItem(count() - 1);
+    for (int i = 0; i < n; ++i) {
+      const QString text = shownText(rows[static_cast<std::size_t>(i)]);
+      if (i < count()) {
+        if (item(i)->text() != text) item(i)->setText(text);
+      } else {
+        addItem(text);
+      }
+    }
+  }
+  applyListIndex();  // clearing the rows also clears the selection
+}
+
+void ListView::applyListIndex() {
+  const QSignalBlocker block(this);
+  const int i = control_.listIndex();
+  if (i < 0 || i >= count()) {
+    clearSelection();
+    setCurrentRow(-1);
+  } else if (currentRow() != i || !item(i)->isSelected()) {
+    setCurrentRow(i);
+  }
+}
+
+void ListView::mousePressEvent(QMouseEvent* e) {
+  afterDoubleClick_ = false;
+  QListWidget::mousePressEvent(e);
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* e) {
+  afterDoubleClick_ = true;
+  const QModelIndex index = indexAt(e->position().toPoint());
+  QListWidget::mouseDoubleClickEvent(e);
+  if (leftButton(e) && index.isValid()) triggerRow(&Control::dblClickRow, index.row());
+}
+
+void ListView::keyPressEvent(QKeyEvent* e) {
+  const int before = currentRow();
+  QListWidget::keyPressEvent(e);
+  const int now = currentRow();
+  if (now != before && now >= 0) triggerRow(&Control::clickRow, now);
+}
+
+// LineView
+
+LineView::LineView(ScreenWindow& window, Control& control, QWidget* parent)
+    : QLineEdit(parent), ControlView(window, control) {
+  setReadOnly(control.readOnly());
+  setFrame(true);
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (window_.screen() != nullptr) control_.setTextFromUser(text.toStdString());
+  });
+}
+
+void LineView::applyCaption() {
+  const QString text = shownText(control_.text());
+  if (this->text() != text) setText(text);
+}
+
+void LineView::applyColors() {
+  QPalette p = palette();
+  setTextColor(p, QPalette::Text, control_.foreColor());
+  setBackColor(p, QPalette::Base, control_.backColor());
+  setPalette(p);
+}
+
+// TextView
+
+TextView::TextView(ScreenWindow& window, Control& control, QWidget* parent)
+    : QPlainTextEdit(parent), ControlView(window, control) {
+  setReadOnly(control.readOnly());
+  if (control.readOnly()) setTextInteractionFlags(Qt::TextSelectableByMouse);
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (syncing_ || window_.screen() == nullptr) return;
+    QString text = toPlainText();
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    control_.setTextFromUser(text.toStdString());
+  });
+}
+
+void TextView::applyCaption() {
+  const QString text = shownText(control_.text());
+  if (toPlainText() == text) return;
+  syncing_ = true;
+  setPlainText(text);
+  syncing_ = false;
+}
+
+void TextView::applyColors() {
+  QPalette p = palette();
+  setTextColor(p, QPalette::Text, control_.foreColor());
+  setBackColor(p, QPalette::Base, control_.backColor());
+  setPalette(p);
+}
+
+// FrameView
+
+FrameView::FrameView(ScreenWindow& window, Control& control, QWidget* parent)
+    : QGroupBox(parent), ControlView(window, control) {}
+
+void FrameView::applyCaption() {
+  setTitle(shownText(control_.caption()));
+}
+
+void FrameView::applyColors() {
+  QPalette p = palette();
+  setTextColor(p, QPalette::WindowText, control_.foreColor());
+  setTextColor(p, QPalette::Text, control_.foreColor());
+  setBackColor(p, QPalette::Window, control_.backColor());
+  setPalette(p);
+  setAutoFillBackground(!control_.transparent());
+}
+
+// CheckView
+
+CheckView::CheckView(ScreenWindow& window, Control& control, QWidget* parent)
+    : QCheckBox(parent), ControlView(window, control) {
+  connect(this, &QCheckBox::clicked, this, [this] { trigger(&Control::toggle); });
+}
+
+void CheckView::applyCaption() {
+  setText(shownText(control_.caption()));
+}
+
+void CheckView::applyColors() {
+  QPalette p = palette();
+  setTextColor(p, QPalette::WindowText, control_.foreColor());
+  setBackColor(p, QPalette::Window, control_.backColor());
+  setPalette(p);
+  setAutoFillBackground(!control_.transparent());
+}
+
+void CheckView::applyValue() {
+  const QSignalBlocker block(this);
+  setChecked(control_.value() != 0);
+}
+
+ControlView* createView(ScreenWindow& window, Control& control, QWidget* parent) {
+  switch (control.kind()) {
+    case ControlKind::Label:
+      return new LabelView(window, control, parent);
+    case ControlKind::Button:
+      return new ButtonView(window, control, parent);
+    case ControlKind::ListBox:
+      return new ListView(window, control, parent);
+    case ControlKind::TextBox:
+      if (control.multiLine()) return new TextView(window, control, parent);
+      return new LineView(window, control, parent);
+    case ControlKind::Frame:
+      return new FrameView(window, control, parent);
+    case ControlKind::Image:
+      return new ImageView(window, control, parent);
+    case ControlKind::Shape:
+      return new ShapeView(window, control, parent);
+    case ControlKind::CheckBox:
+      return new CheckView(window, control, parent);
+  }
+  return nullptr;
+}
+
+}  // namespace thl

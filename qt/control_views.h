@@ -1,0 +1,212 @@
+// The widgets that show the controls of a screen. Each knows its window and its control; the
+// control is touched only while the window is still attached to its loaded screen.
+#pragma once
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <string>
+
+#include "platform/control.h"
+
+namespace thl {
+
+class ScreenWindow;
+
+// Twips to pixels (15 twips = 1 pixel), rounded to the nearest pixel.
+int pixels(int twips);
+// A text of the game as shown in a widget: UTF-8, CR LF line breaks become line feeds.
+QString shownText(const std::string& text);
+// A picture file, decoded once and then kept in the pixmap cache; null when the file is missing
+// or unreadable.
+QPixmap loadPicture(const std::string& path);
+// The font a control is drawn with: its face (through the substitutions for 楷体 and 宋体, or the
+// application's default face when it names none), its size in points and weight.
+QFont fontOf(const Control& control);
+
+class ControlView {
+ public:
+  ControlView(ScreenWindow& window, Control& control) : window_(window), control_(control) {}
+  virtual ~ControlView() = default;
+  ControlView(const ControlView&) = delete;
+  ControlView& operator=(const ControlView&) = delete;
+
+  virtual QWidget* widget() = 0;
+  // Shows one changed property of the control.
+  void apply(Prop what);
+  // Shows every property (when the window is built).
+  void applyAll();
+  // Buttons, lists, text boxes, frames and check boxes are drawn above labels, images and
+  // shapes.
+  bool drawnAbove() const;
+
+ protected:
+  // Raises an event of the control, if its screen is still loaded.
+  void trigger(void (Control::*event)());
+  void triggerRow(void (Control::*event)(int), int row);
+
+  virtual void applyCaption() {}
+  virtual void applyColors() {}
+  virtual void applyGeometry();
+  virtual void applyRows() {}
+  virtual void applyListIndex() {}
+  virtual void applyPicture() {}
+  virtual void applyValue() {}
+
+  ScreenWindow& window_;
+  Control& control_;
+};
+
+// Left button clicks and double clicks of a label, an image or a shape: a press and release over
+// the widget clicks; the second press of a double click double-clicks (after the first click).
+class ClickTracker {
+ public:
+  void press(QMouseEvent* e);
+  // True when the release completes a click.
+  bool release(QMouseEvent* e, const QWidget* w);
+  // True for a left double click.
+  bool doubleClick(QMouseEvent* e);
+
+ private:
+  bool pressed_ = false;
+};
+
+class LabelView : public QLabel, public ControlView {
+ public:
+  LabelView(ScreenWindow& window, Control& control, QWidget* parent);
+  QWidget* widget() override { return this; }
+
+ protected:
+  void applyCaption() override;
+  void applyColors() override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  ClickTracker clicks_;
+};
+
+// An image: its picture at its own size, or stretched over the control's rectangle. The file is
+// decoded only when the image is on screen.
+class ImageView : public LabelView {
+ public:
+  ImageView(ScreenWindow& window, Control& control, QWidget* parent);
+
+ protected:
+  void applyCaption() override {}
+  void applyColors() override {}
+  void applyGeometry() override;
+  void applyPicture() override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void decode();
+  std::string path_;
+  bool stretch_ = false;
+  bool decoded_ = true;
+};
+
+// A filled circle in the control's back colour, centred in its rectangle.
+class ShapeView : public QWidget, public ControlView {
+ public:
+  ShapeView(ScreenWindow& window, Control& control, QWidget* parent);
+  QWidget* widget() override { return this; }
+
+ protected:
+  void applyColors() override { update(); }
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  ClickTracker clicks_;
+};
+
+class ButtonView : public QPushButton, public ControlView {
+ public:
+  ButtonView(ScreenWindow& window, Control& control, QWidget* parent);
+  QWidget* widget() override { return this; }
+
+ protected:
+  void applyCaption() override;
+  void applyColors() override;
+};
+
+class ListView : public QListWidget, public ControlView {
+ public:
+  ListView(ScreenWindow& window, Control& control, QWidget* parent);
+  QWidget* widget() override { return this; }
+
+ protected:
+  void applyColors() override;
+  void applyRows() override;
+  void applyListIndex() override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+
+ private:
+  bool afterDoubleClick_ = false;  // the release of a double click clicks no row
+};
+
+// A single-line text box.
+class LineView : public QLineEdit, public ControlView {
+ public:
+  LineView(ScreenWindow& window, Control& control, QWidget* parent);
+  QWidget* widget() override { return this; }
+
+ protected:
+  void applyCaption() override;
+  void applyColors() override;
+};
+
+// A multi-line text box.
+class TextView : public QPlainTextEdit, public ControlView {
+ public:
+  TextView(ScreenWindow& window, Control& control, QWidget* parent);
+  QWidget* widget() override { return this; }
+
+ protected:
+  void applyCaption() override;
+  void applyColors() override;
+
+ private:
+  bool syncing_ = false;
+};
+
+class FrameView : public QGroupBox, public ControlView {
+ public:
+  FrameView(ScreenWindow& window, Control& control, QWidget* parent);
+  QWidget* widget() override { return this; }
+
+ protected:
+  void applyCaption() override;
+  void applyColors() override;
+};
+
+// A check box whose mark follows the control's value; the player's click toggles the control.
+class CheckView : public QCheckBox, public ControlView {
+ public:
+  CheckView(ScreenWindow& window, Control& control, QWidget* parent);
+  QWidget* widget() override { return this; }
+
+ protected:
+  void applyCaption() override;
+  void applyColors() override;
+  void applyValue() override;
+  void nextCheckState() override {}
+};
+
+// The widget for a control, a child of parent.
+ControlView* createView(ScreenWindow& window, Control& control, QWidget* parent);
+
+}  // namespace thl

@@ -1,0 +1,259 @@
+#include "qt_host.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmapCache>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+
+#include "platform/screen.h"
+#include "screen_window.h"
+#include "sdl_audio.h"
+
+namespace thl {
+
+// Counts the calls into the game in progress; when the outermost returns, the host settles.
+class QtHost::Depth {
+ public:
+  explicit Depth(QtHost& host) : host_(host) { ++host_.depth_; }
+  ~Depth() {
+    if (--host_.depth_ == 0) host_.settle();
+  }
+  Depth(const Depth&) = delete;
+  Depth& operator=(const Depth&) = delete;
+
+ private:
+  QtHost& host_;
+};
+
+QtHost::QtHost() : audio_(AudioEngine::acquire()) {
+  // Some screens switch between a few pictures many times a second: keep them all decoded.
+  if (QPixmapCache::cacheLimit() < 64 * 1024) QPixmapCache::setCacheLimit(64 * 1024);
+}
+
+QtHost::~QtHost() {
+  for (auto& [screen, window] : windows_) {
+    window->detach();
+    delete window;
+  }
+  windows_.clear();
+  for (auto& [timer, qtimer] : timers_) delete qtimer;
+  timers_.clear();
+  for (auto& o : retired_) delete o.data();
+  for (auto& o : graveyard_) delete o.data();
+}
+
+void QtHost::run(const std::function<void()>& call) {
+  Depth depth(*this);
+  call();
+}
+
+void QtHost::retire(QObject* object) {
+  if (depth_ == 0) {
+    object->deleteLater();
+    graveyard_.emplace_back(object);
+  } else {
+    retired_.emplace_back(object);
+  }
+}
+
+void QtHost::settle() {
+  for (auto& o : retired_) {
+    if (o) {
+      o->deleteLater();
+      graveyard_.push_back(o);
+    }
+  }
+  retired_.clear();
+  std::erase_if(graveyard_, [](const QPointer<QObject>& o) { return o.isNull(); });
+  if (quitWhenNoWindow_ && !quitting_ && !checkPending_ && !anyWindowVisible()) {
+    checkPending_ = true;
+    QTimer::singleShot(1000, this, [this] {
+      checkPending_ = false;
+      if (depth_ == 0 && !quitting_ && !anyWindowVisible()) quit();
+    });
+  }
+}
+
+Answer QtHost::messageBox(const std::string& text, const std::string& title, Buttons buttons) {
+  const Answer dismissed = buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+  if (quitting_) return dismissed;
+  Depth depth(*this);
+  const QString shown = shownText(text);
+  QMessageBox box(dialogParent());
+  box.setWindowTitle(shownText(title));
+  box.setIcon(QMessageBox::NoIcon);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(shown);
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  QPushButton* yes = nullptr;
+  QPushButton* no = nullptr;
+  if (buttons == Buttons::Ok) {
+    QPushButton* ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+  } else {
+    yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+    no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+  }
+  // Ctrl+C copies the selected part of the text, or all of it.
+  auto* copy = new QShortcut(QKeySequence::Copy, &box);
+  connect(copy, &QShortcut::activated, &box, [&box, shown] {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const bool part = label != nullptr && label->hasSelectedText();
+    QGuiApplication::clipboard()->setText(part ? label->selectedText() : shown);
+  });
+  box.exec();
+  if (buttons == Buttons::Ok || quitting_) return dismissed;
+  return box.clickedButton() == yes && yes != nullptr ? Answer::Yes : Answer::No;
+}
+
+std::string QtHost::inputBox(const std::string& prompt, const std::string& title,
+                             const std::string& defaultText) {
+  if (quitting_) return {};
+  Depth depth(*this);
+  QInputDialog dialog(dialogParent());
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setWindowTitle(shownText(title));
+  dialog.setLabelText(shownText(prompt));
+  dialog.setTextValue(QString::fromStdString(defaultText));
+  dialog.setOkButtonText(QStringLiteral("确定"));
+  dialog.setCancelButtonText(QStringLiteral("取消"));
+  if (dialog.exec() != QDialog::Accepted || quitting_) return {};
+  return dialog.textValue().toStdString();
+}
+
+void QtHost::timerChanged(Timer& timer) {
+  QTimer*& q = timers_[&timer];
+  if (q == nullptr) {
+    q = new QTimer(this);
+    q->setTimerType(Qt::PreciseTimer);
+    Timer* t = &timer;
+    connect(q, &QTimer::timeout, this, [this, t] {
+      if (!quitting_) run([t] { t->fire(); });
+    });
+  }
+  if (timer.running() && !quitting_)
+    q->start(timer.interval());
+  else
+    q->stop();
+}
+
+void QtHost::timerGone(Timer& timer) {
+  auto it = timers_.find(&timer);
+  if (it == timers_.end()) return;
+  QTimer* q = it->second;
+  timers_.erase(it);
+  q->stop();
+  q->disconnect(this);
+  retire(q);
+}
+
+std::unique_ptr<MediaDevice> QtHost::createMedia() {
+  return audio_->createDevice();
+}
+
+void QtHost::screenLoaded(Screen& screen) {
+  auto* window = new ScreenWindow(*this, screen);
+  windows_[&screen] = window;
+  window->sync();
+}
+
+void QtHost::screenUnloaded(Screen& screen) {
+  auto it = windows_.find(&screen);
+  if (it == windows_.end()) return;
+  ScreenWindow* window = it->second;
+  windows_.erase(it);
+  window->detach();
+  retire(window);
+}
+
+void QtHost::screenChanged(Screen& screen) {
+  auto it = windows_.find(&screen);
+  if (it != windows_.end()) it->second->sync();
+}
+
+void QtHost::controlChanged(Control& control, Prop what) {
+  auto it = windows_.find(&control.screen());
+  if (it != windows_.end()) it->second->controlChanged(control, what);
+}
+
+double QtHost::random() {
+  return rng_.next();
+}
+
+void QtHost::quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  for (auto& [screen, window] : windows_) window->hide();
+  // Open boxes too: their event loops end with them.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) w->hide();
+  for (auto& [timer, qtimer] : timers_) qtimer->stop();
+  audio_->silence();
+  if (quitAction_) {
+    quitAction_();
+  } else {
+    QCoreApplication::exit(0);
+  }
+}
+
+QWidget* QtHost::window(const Screen& screen) const {
+  auto it = windows_.find(&screen);
+  return it == windows_.end() ? nullptr : it->second;
+}
+
+QWidget* QtHost::widget(const Control& control) const {
+  auto it = windows_.find(&control.screen());
+  return it == windows_.end() ? nullptr : it->second->view(control);
+}
+
+QTimer* QtHost::qtimer(const Timer& timer) const {
+  auto it = timers_.find(&timer);
+  return it == timers_.end() ? nullptr : it->second;
+}
+
+bool QtHost::anyWindowVisible() const {
+  for (const auto& [screen, window] : windows_)
+    if (window->isVisible()) return true;
+  return false;
+}
+
+void QtHost::closeRequested(ScreenWindow& window) {
+  Screen* screen = window.screen();
+  if (screen == nullptr || quitting_) return;
+  auto keep = screen->shared_from_this();
+  switch (screen->closeAction()) {
+    case CloseAction::AskToQuit:
+      if (messageBox("确定要退出游戏吗？未保存的进度将会丢失。", "提示", Buttons::YesNo) ==
+          Answer::Yes)
+        quit();
+      break;
+    case CloseAction::Handler:
+      run([screen] { screen->closeRequested(); });
+      break;
+    case CloseAction::Ignore:
+      break;
+  }
+}
+
+QWidget* QtHost::dialogParent() const {
+  QWidget* active = QApplication::activeWindow();
+  ScreenWindow* best = nullptr;
+  for (const auto& [screen, window] : windows_) {
+    if (!window->isVisible() || !window->isEnabled()) continue;
+    if (window == active) return window;
+    if (best == nullptr || window->shownSerial() > best->shownSerial()) best = window;
+  }
+  return best;
+}
+
+}  // namespace thl

@@ -1,0 +1,95 @@
+// The Qt 6 front end of the game: a real window per loaded screen, a widget per control, a QTimer
+// per timer, modal boxes, and sound through SDL2_mixer.
+//
+// Handlers of the game may unload the very screen whose event they are handling, also from
+// inside a modal box. Windows and timers that go away are therefore hidden and cut off from the
+// game at once, and deleted (with deleteLater) only after the outermost handler has returned.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/random.h"
+
+class QTimer;
+class QWidget;
+
+namespace thl {
+
+class AudioEngine;
+class Control;
+class Screen;
+class ScreenWindow;
+class Timer;
+
+class QtHost : public QObject, public Host {
+  Q_OBJECT
+
+ public:
+  QtHost();
+  ~QtHost() override;
+
+  // Host
+  Answer messageBox(const std::string& text, const std::string& title, Buttons buttons) override;
+  std::string inputBox(const std::string& prompt, const std::string& title,
+                       const std::string& defaultText) override;
+  void timerChanged(Timer& timer) override;
+  void timerGone(Timer& timer) override;
+  std::unique_ptr<MediaDevice> createMedia() override;
+  void screenLoaded(Screen& screen) override;
+  void screenUnloaded(Screen& screen) override;
+  void screenChanged(Screen& screen) override;
+  void controlChanged(Control& control, Prop what) override;
+  double random() override;
+  // Hides every window, stops every timer and sound, and ends the event loop (or runs the quit
+  // action, when one is set). Afterwards no window shows, no timer runs and boxes answer at once.
+  void quit() override;
+
+  // What quit() does once everything is hidden and stopped; by default QCoreApplication::exit.
+  void setQuitAction(std::function<void()> action) { quitAction_ = std::move(action); }
+  bool quitRequested() const { return quitting_; }
+  // When set, the program ends if for a second after a handler no window of the game is
+  // visible, so that it never keeps running unseen.
+  void setQuitWhenNoWindow(bool on) { quitWhenNoWindow_ = on; }
+
+  // The window of a loaded screen and the widget of a control (null when there is none).
+  QWidget* window(const Screen& screen) const;
+  QWidget* widget(const Control& control) const;
+  // The QTimer of a game timer, or null.
+  QTimer* qtimer(const Timer& timer) const;
+  bool anyWindowVisible() const;
+  AudioEngine& audio() const { return *audio_; }
+
+  // Runs a call into the game (an event of a control or a timer).
+  void run(const std::function<void()>& call);
+  // The player closed a window with the window manager.
+  void closeRequested(ScreenWindow& window);
+  // A window was shown: its place in the order of showing.
+  long long nextShownSerial() { return ++shownSerial_; }
+
+ private:
+  class Depth;
+  void retire(QObject* object);
+  void settle();
+  QWidget* dialogParent() const;
+
+  std::unordered_map<const Screen*, ScreenWindow*> windows_;
+  std::unordered_map<const Timer*, QTimer*> timers_;
+  std::vector<QPointer<QObject>> retired_;    // waiting for the outermost handler to return
+  std::vector<QPointer<QObject>> graveyard_;  // deleteLater was called on these
+  int depth_ = 0;
+  bool quitting_ = false;
+  bool quitWhenNoWindow_ = false;
+  bool checkPending_ = false;
+  std::function<void()> quitAction_;
+  std::shared_ptr<AudioEngine> audio_;
+  Random rng_;
+  long long shownSerial_ = 0;
+};
+
+}  // namespace thl

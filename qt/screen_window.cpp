@@ -1,0 +1,118 @@
+#include "screen_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "qt_host.h"
+
+namespace thl {
+
+ScreenWindow::ScreenWindow(QtHost& host, Screen& screen)
+    : QWidget(nullptr, Qt::Window), host_(host), screen_(&screen) {
+  setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every pixel
+  setAttribute(Qt::WA_QuitOnClose, false);
+  build();
+}
+
+ScreenWindow::~ScreenWindow() = default;
+
+void ScreenWindow::build() {
+  Screen& s = *screen_;
+  setFixedSize(pixels(s.clientWidth()), pixels(s.clientHeight()));
+  std::vector<ControlView*> order;
+  for (const auto& c : s.controls()) {
+    QWidget* parent = this;
+    if (c->parent() != nullptr) {
+      auto it = views_.find(c->parent());
+      if (it != views_.end()) parent = it->second->widget();
+    }
+    ControlView* v = createView(*this, *c, parent);
+    views_[c.get()] = v;
+    order.push_back(v);
+  }
+  // Later controls lie above earlier ones; buttons, lists, text boxes, frames and check boxes
+  // above every label, image and shape.
+  for (ControlView* v : order)
+    if (v->drawnAbove()) v->widget()->raise();
+  for (ControlView* v : order) v->applyAll();
+}
+
+void ScreenWindow::detach() {
+  hide();
+  screen_ = nullptr;
+  views_.clear();
+}
+
+void ScreenWindow::sync() {
+  if (screen_ == nullptr) return;
+  const Screen& s = *screen_;
+  const QString title = QString::fromStdString(s.caption());
+  if (windowTitle() != title) setWindowTitle(title);
+  if (s.picture() != picturePath_) {
+    picturePath_ = s.picture();
+    background_ = QPixmap();
+    backgroundDecoded_ = false;
+    update();
+  }
+  if (isEnabled() != s.enabled()) setEnabled(s.enabled());
+  const bool show = s.visible() && !host_.quitRequested();
+  if (show == isVisible()) return;
+  if (!show) {
+    hide();
+    return;
+  }
+  if (!placed_) {
+    placed_ = true;
+    QScreen* display = QGuiApplication::primaryScreen();
+    if (display != nullptr) {
+      const QRect area = display->availableGeometry();
+      move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+  }
+  shownSerial_ = host_.nextShownSerial();
+  QWidget::show();
+  QWidget::raise();
+  activateWindow();
+}
+
+void ScreenWindow::controlChanged(Control& control, Prop what) {
+  auto it = views_.find(&control);
+  if (it != views_.end()) it->second->apply(what);
+}
+
+QWidget* ScreenWindow::view(const Control& control) const {
+  auto it = views_.find(&control);
+  return it == views_.end() ? nullptr : it->second->widget();
+}
+
+void ScreenWindow::dispatch(const std::function<void()>& call) {
+  if (screen_ == nullptr || host_.quitRequested()) return;
+  host_.run(call);
+}
+
+void ScreenWindow::paintEvent(QPaintEvent* e) {
+  if (!backgroundDecoded_) {
+    backgroundDecoded_ = true;
+    background_ = loadPicture(picturePath_);
+  }
+  QPainter p(this);
+  QRegion rest = e->region();
+  if (!background_.isNull()) {
+    for (const QRect& r : e->region()) {
+      const QRect covered = r & background_.rect();
+      if (!covered.isEmpty()) p.drawPixmap(covered, background_, covered);
+    }
+    rest -= background_.rect();
+  }
+  for (const QRect& r : rest) p.fillRect(r, palette().window());
+}
+
+void ScreenWindow::closeEvent(QCloseEvent* e) {
+  e->ignore();  // the game decides; the window goes only when its screen is unloaded
+  if (screen_ != nullptr) host_.closeRequested(*this);
+}
+
+}  // namespace thl

@@ -1,0 +1,53 @@
+// Sound output over SDL2_mixer for the media players of the game. Every player has its own mixer
+// channel, so the music of two screens and the sound effects play at the same time.
+//
+// Opening the sound device and decoding files happen on a worker thread: the user interface
+// never waits for them, and a sound asked to play while its file is still being decoded starts
+// as soon as it is ready. Decoded files are kept for a while, so a track that is restarted does
+// not have to be decoded again. When no sound device can be opened, SDL's "dummy" driver takes
+// its place: the game runs silently and sounds still take their time and end.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+
+namespace thl {
+
+class AudioEngine : public std::enable_shared_from_this<AudioEngine> {
+ public:
+  // The engine of the program: started by the first holder, shut down when the last lets go.
+  static std::shared_ptr<AudioEngine> acquire();
+  ~AudioEngine();
+  AudioEngine(const AudioEngine&) = delete;
+  AudioEngine& operator=(const AudioEngine&) = delete;
+
+  // A new playback channel.
+  std::unique_ptr<MediaDevice> createDevice();
+  // Stops every sound for good (the program is ending).
+  void silence();
+  // Waits up to ms for the sound device to be opened; true when sound output works (maybe
+  // through the dummy driver).
+  bool waitReady(int ms) const;
+  // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...); empty when none could be
+  // opened or the device is not open yet.
+  std::string driver() const;
+
+  struct Impl;
+
+ private:
+  struct Private {};
+
+ public:
+  explicit AudioEngine(Private);
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// True when the file exists and starts like a sound file the mixer can decode (WAV, MP3, Ogg,
+// FLAC).
+bool looksLikeSound(const std::string& path);
+
+}  // namespace thl
