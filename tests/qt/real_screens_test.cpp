@@ -1,0 +1,107 @@
+// The game's own title and camp screens on the Qt host.
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+
+#include "fixture.h"
+
+namespace thl::test {
+namespace {
+
+class RealScreenTest : public ::testing::Test {
+ protected:
+  RealScreenTest() {
+    host.setQuitAction([this] { ++quits; });
+    registerScreens(game);
+  }
+  QWidget* view(const Screen& s, const char* control) const {
+    const Control* c = s.control(control);
+    EXPECT_NE(c, nullptr) << control;
+    return c == nullptr ? nullptr : host.widget(*c);
+  }
+
+  QtHost host;
+  Game game{host, THL_APP_DIR};
+  int quits = 0;
+};
+
+TEST_F(RealScreenTest, TitleScreenShowsItsMenuAndQuits) {
+  game.start();
+  Screen* title = game.find("登录");
+  ASSERT_NE(title, nullptr);
+  QWidget* w = host.window(*title);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->size(), QSize(898, 600));
+  EXPECT_EQ(w->windowTitle(), QString("拓荒录"));
+
+  struct Item {
+    const char* name;
+    const char* caption;
+    QRect rect;
+  };
+  for (const Item& item : {Item{"Label1", "开始游戏", {632, 328, 121, 33}},
+                           Item{"Label2", "载入游戏", {632, 400, 121, 33}},
+                           Item{"Label3", "退出游戏", {632, 472, 121, 33}}}) {
+    SCOPED_TRACE(item.name);
+    auto* label = qobject_cast<QLabel*>(view(*title, item.name));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->geometry(), item.rect);
+    EXPECT_EQ(label->text(), QString(item.caption));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(QFontInfo(label->font()).family(), QString("AR PL UKai CN"));
+  }
+  // The welcome line scrolls to the left.
+  QWidget* line = view(*title, "Label5");
+  const int x = line->x();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return line->x() < x; }, 5000));
+  EXPECT_FALSE(view(*title, "Image1")->isVisible());  // the eyes wait
+
+  click(view(*title, "Label3"));
+  EXPECT_EQ(quits, 1);
+  EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(RealScreenTest, ClosingTheTitleWindowAsksFirst) {
+  game.start();
+  QWidget* w = host.window(*game.find("登录"));
+  SeenBox seen;
+  answerNextBox("否", &seen);
+  w->close();
+  EXPECT_EQ(seen.text, QString("确定要退出游戏吗？未保存的进度将会丢失。"));
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(quits, 0);
+}
+
+TEST_F(RealScreenTest, CampPanelLabelsSwitchFrames) {
+  Screen* camp = game.show("营地");
+  ASSERT_NE(camp, nullptr);
+  EXPECT_EQ(host.window(*camp)->size(), QSize(900, 600));
+  QWidget* frames[] = {view(*camp, "Frame1"), view(*camp, "Frame2"), view(*camp, "Frame3"),
+                       view(*camp, "Frame4")};
+  for (QWidget* f : frames) EXPECT_EQ(f->geometry(), QRect(24, 64, 617, 473));
+  EXPECT_TRUE(frames[0]->isVisible());
+  EXPECT_FALSE(frames[2]->isVisible());
+  EXPECT_EQ(qobject_cast<QGroupBox*>(frames[2])->title(), QString("任务"));
+
+  QWidget* tasks = view(*camp, "Label8");
+  EXPECT_EQ(tasks->geometry(), QRect(656, 456, 97, 49));
+  click(tasks);
+  EXPECT_FALSE(frames[0]->isVisible());
+  EXPECT_TRUE(frames[2]->isVisible());
+  QWidget* mainTask = view(*camp, "Text4");
+  EXPECT_EQ(mainTask->parentWidget(), frames[2]);
+  EXPECT_EQ(mainTask->geometry(), QRect(24, 32, 513, 113));
+  EXPECT_TRUE(mainTask->isVisible());
+
+  click(view(*camp, "Label9"));  // 成就
+  EXPECT_TRUE(frames[3]->isVisible());
+  EXPECT_FALSE(frames[2]->isVisible());
+  EXPECT_FALSE(mainTask->isVisible());
+  click(view(*camp, "Label6"));  // 营地信息
+  EXPECT_TRUE(frames[0]->isVisible());
+  EXPECT_FALSE(frames[3]->isVisible());
+}
+
+}  // namespace
+}  // namespace thl::test

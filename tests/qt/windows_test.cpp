@@ -1,0 +1,318 @@
+// Windows and widgets: sizes, positions, colours, fonts, pictures, visibility.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "fixture.h"
+
+namespace thl::test {
+namespace {
+
+using WindowTest = QtHostTest;
+
+TEST_F(WindowTest, WindowHasTheScreensClientSizeCaptionAndFlags) {
+  Sandbox& s = show("主", 13470, 9000, {});
+  QWidget* w = window(s);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isWindow());
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->size(), QSize(898, 600));
+  EXPECT_EQ(w->minimumSize(), w->maximumSize());  // the player cannot resize it
+  EXPECT_EQ(w->windowTitle(), QString("主 窗口"));
+
+  s.setCaption("新标题");
+  EXPECT_EQ(w->windowTitle(), QString("新标题"));
+  s.setEnabled(false);
+  EXPECT_FALSE(w->isEnabled());
+  s.setEnabled(true);
+  s.setVisible(false);
+  EXPECT_FALSE(w->isVisible());
+  s.setVisible(true);
+  EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(WindowTest, ALoadedScreenNeverShownStaysInvisible) {
+  add("时钟", 4800, 3600, [](Sandbox& s) { s.addLabel("L", "看不见", {240, 240, 1815, 255}); });
+  Screen* s = game.load("时钟");
+  ASSERT_NE(s, nullptr);
+  QWidget* w = window(*s);
+  ASSERT_NE(w, nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_FALSE(host.anyWindowVisible());
+}
+
+TEST_F(WindowTest, UnloadingHidesTheWindowAtOnceAndDeletesItLater) {
+  Sandbox& s = show("去", 3000, 3000, {});
+  QPointer<QWidget> w = window(s);
+  game.unload("去");
+  ASSERT_FALSE(w.isNull());
+  EXPECT_FALSE(w->isVisible());
+  settleDeletions();
+  EXPECT_TRUE(w.isNull());
+}
+
+// Each kind of control lands at its rectangle in pixels (15 twips = 1 pixel, rounded).
+TEST_F(WindowTest, ControlsSitAtTheirPixelRectangles) {
+  struct Case {
+    ControlKind kind;
+    Rect twips;
+    QRect pixels;
+  };
+  const std::vector<Case> cases = {
+      {ControlKind::Label, {9480, 4920, 1815, 495}, {632, 328, 121, 33}},
+      {ControlKind::Button, {12500, 200, 615, 300}, {833, 13, 41, 20}},
+      {ControlKind::ListBox, {600, 840, 5055, 4260}, {40, 56, 337, 284}},
+      {ControlKind::TextBox, {3720, 5880, 975, 375}, {248, 392, 65, 25}},
+      {ControlKind::Frame, {360, 960, 9255, 7095}, {24, 64, 617, 473}},
+      {ControlKind::Shape, {12600, 5520, 240, 240}, {840, 368, 16, 16}},
+      {ControlKind::CheckBox, {7, 8, 1500, 300}, {0, 1, 100, 20}},
+      {ControlKind::Image, {1680, 3720, 1800, 585}, {112, 248, 120, 39}},  // no picture
+  };
+  std::vector<Control*> made;
+  show("位", 13500, 9000, [&](Sandbox& s) {
+    for (const Case& c : cases) {
+      switch (c.kind) {
+        case ControlKind::Label:
+          made.push_back(&s.addLabel("a", "标签", c.twips));
+          break;
+        case ControlKind::Button:
+          made.push_back(&s.addButton("b", "按钮", c.twips));
+          break;
+        case ControlKind::ListBox:
+          made.push_back(&s.addList("c", c.twips));
+          break;
+        case ControlKind::TextBox:
+          made.push_back(&s.addTextBox("d", "文字", c.twips));
+          break;
+        case ControlKind::Frame:
+          made.push_back(&s.addFrame("e", "框", c.twips));
+          break;
+        case ControlKind::Shape:
+          made.push_back(&s.addShape("f", c.twips));
+          break;
+        case ControlKind::CheckBox:
+          made.push_back(&s.addCheckBox("g", "选", c.twips));
+          break;
+        case ControlKind::Image:
+          made.push_back(&s.addImage("h", c.twips));
+          break;
+      }
+    }
+  });
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    QWidget* v = view(*made[i]);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->geometry(), cases[i].pixels);
+    EXPECT_TRUE(v->isVisible());
+  }
+  EXPECT_NE(qobject_cast<QLabel*>(view(*made[0])), nullptr);
+  EXPECT_NE(qobject_cast<QPushButton*>(view(*made[1])), nullptr);
+  EXPECT_NE(qobject_cast<QListWidget*>(view(*made[2])), nullptr);
+  EXPECT_NE(qobject_cast<QLineEdit*>(view(*made[3])), nullptr);
+  EXPECT_NE(qobject_cast<QGroupBox*>(view(*made[4])), nullptr);
+  EXPECT_NE(qobject_cast<QCheckBox*>(view(*made[6])), nullptr);
+
+  // Moving one control moves its widget.
+  made[0]->setLeft(9480 - 40 * 15);
+  EXPECT_EQ(view(*made[0])->pos(), QPoint(592, 328));
+  made[0]->setRect({0, 0, 150, 150});
+  EXPECT_EQ(view(*made[0])->geometry(), QRect(0, 0, 10, 10));
+}
+
+TEST_F(WindowTest, FrameChildrenArePlacedInTheFrameAndHideWithIt) {
+  Control* frame = nullptr;
+  Control* inside = nullptr;
+  Control* box = nullptr;
+  show("框", 9000, 9000, [&](Sandbox& s) {
+    frame = &s.addFrame("F", "面板", {1500, 1500, 4500, 4500});
+    inside = &s.addLabel("L", "里", {150, 300, 600, 300}, frame);
+    box = &s.addTextBox("T", "多行", {300, 900, 3000, 1500}, frame);
+    box->setMultiLine(true);
+    box->setReadOnly(true);
+  });
+  QWidget* f = view(*frame);
+  QWidget* l = view(*inside);
+  EXPECT_EQ(l->parentWidget(), f);
+  EXPECT_EQ(l->geometry(), QRect(10, 20, 40, 20));
+  EXPECT_EQ(l->mapTo(f->window(), QPoint(0, 0)), QPoint(110, 120));
+  auto* text = qobject_cast<QPlainTextEdit*>(view(*box));
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->isReadOnly());
+
+  frame->setVisible(false);
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_FALSE(l->isVisible());
+  EXPECT_TRUE(inside->visible());
+  frame->setVisible(true);
+  EXPECT_TRUE(l->isVisible());
+  inside->setVisible(false);
+  EXPECT_FALSE(l->isVisible());
+}
+
+TEST_F(WindowTest, FontsDrawWithTheChineseFacesTheGameNames) {
+  struct Case {
+    Font font;
+    QString family;
+  };
+  const std::vector<Case> cases = {
+      {{"楷体", 21.75, false}, "AR PL UKai CN"},
+      {{"宋体", 12, true}, "AR PL UMing CN"},
+      {{"", 9, false}, "AR PL UMing CN"},  // the default face
+  };
+  std::vector<Control*> labels;
+  show("字", 9000, 9000, [&](Sandbox& s) {
+    for (const Case& c : cases) {
+      Control& l = s.addLabel("L", "开始游戏", {0, 0, 3000, 600});
+      l.setFont(c.font);
+      labels.push_back(&l);
+    }
+  });
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const QFont f = view(*labels[i])->font();
+    EXPECT_EQ(QFontInfo(f).family(), cases[i].family);
+    EXPECT_DOUBLE_EQ(f.pointSizeF(), cases[i].font.points);
+    EXPECT_EQ(f.bold(), cases[i].font.bold);
+    EXPECT_TRUE(QFontMetrics(f).inFont(QChar(u'游')));
+  }
+  // A font set later reaches the widget too.
+  labels[2]->setFont({"楷体", 36, false});
+  EXPECT_EQ(QFontInfo(view(*labels[2])->font()).family(), QString("AR PL UKai CN"));
+}
+
+// What the player sees: the background picture at the top-left, opaque labels in their back
+// colour, transparent ones letting the picture through, a filled circle, text in its colour.
+TEST_F(WindowTest, ColoursAndPicturesReachThePixels) {
+  const std::string bg = picture("bg.png", 200, 100, QColor(0, 0, 255));
+  Control* opaque = nullptr;
+  Control* clear = nullptr;
+  Control* dot = nullptr;
+  Sandbox& s = show("色", 4500, 3000, [&](Sandbox& s) {
+    s.setPicture(bg);
+    opaque = &s.addLabel("A", "", {150, 150, 600, 300});
+    opaque->setBackColor({0, 128, 0});
+    clear = &s.addLabel("B", "", {1500, 150, 600, 300});
+    clear->setBackColor({0, 128, 0});
+    clear->setTransparent(true);
+    dot = &s.addShape("C", {2250, 150, 300, 300});
+    dot->setBackColor({255, 0, 0});
+  });
+  QWidget* w = window(s);
+  EXPECT_EQ(pixel(w, 12, 12), QColor(0, 128, 0));
+  EXPECT_EQ(pixel(w, 105, 12), QColor(0, 0, 255));
+  EXPECT_EQ(pixel(w, 160, 20), QColor(255, 0, 0));               // the circle's centre
+  EXPECT_EQ(pixel(w, 151, 11), QColor(0, 0, 255));               // its bounding box's corner
+  EXPECT_EQ(pixel(w, 250, 150), w->palette().window().color());  // beyond the picture
+
+  opaque->setTransparent(true);
+  EXPECT_EQ(pixel(w, 12, 12), QColor(0, 0, 255));
+  dot->setBackColor({255, 255, 0});
+  EXPECT_EQ(pixel(w, 160, 20), QColor(255, 255, 0));
+  dot->setVisible(false);
+  EXPECT_EQ(pixel(w, 160, 20), QColor(0, 0, 255));
+
+  // Text in the fore colour: some pixel of the caption is red.
+  clear->setForeColor({255, 0, 0});
+  clear->setFont({"宋体", 12, true});
+  clear->setCaption("红字");
+  const QImage shot = w->grab(view(*clear)->geometry()).toImage();
+  bool red = false;
+  for (int y = 0; y < shot.height() && !red; ++y)
+    for (int x = 0; x < shot.width() && !red; ++x) red = shot.pixelColor(x, y) == QColor(255, 0, 0);
+  EXPECT_TRUE(red);
+
+  // A new background shows at once.
+  s.setPicture(picture("bg2.png", 300, 200, QColor(255, 255, 255)));
+  EXPECT_EQ(pixel(w, 250, 150), QColor(255, 255, 255));
+}
+
+TEST_F(WindowTest, ImagesTakeThePicturesSizeUnlessStretched) {
+  const std::string small = picture("small.png", 30, 20, QColor(10, 20, 30));
+  Control* natural = nullptr;
+  Control* stretched = nullptr;
+  show("图", 9000, 9000, [&](Sandbox& s) {
+    natural = &s.addImage("N", {150, 150, 1500, 1500});
+    natural->setPicture(small);
+    stretched = &s.addImage("S", {1500, 1500, 1500, 1500});
+    stretched->setStretch(true);
+    stretched->setPicture(small);
+  });
+  EXPECT_EQ(view(*natural)->geometry(), QRect(10, 10, 30, 20));
+  EXPECT_EQ(view(*stretched)->geometry(), QRect(100, 100, 100, 100));
+  EXPECT_EQ(pixel(window(natural->screen()), 150, 150), QColor(10, 20, 30));
+
+  // Switching pictures, also to a missing one, which shows nothing.
+  natural->setPicture(picture("wide.png", 60, 10, QColor(1, 2, 3)));
+  EXPECT_EQ(view(*natural)->size(), QSize(60, 10));
+  natural->setPicture(file("没有这个文件.jpg"));
+  EXPECT_TRUE(qobject_cast<QLabel*>(view(*natural))->pixmap().isNull());
+}
+
+TEST_F(WindowTest, MissingOrBrokenPicturesShowNothing) {
+  {
+    QFile broken(QString::fromStdString(file("broken.jpg")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("this is no picture");
+  }
+  Control* image = nullptr;
+  Sandbox& s = show("缺", 3000, 3000, [&](Sandbox& s) {
+    s.setPicture(file("nothing/here.jpg"));
+    image = &s.addImage("I", {0, 0, 1500, 1500});
+    image->setPicture(file("broken.jpg"));
+  });
+  QWidget* w = window(s);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(pixel(w, 5, 5), w->palette().window().color());
+  EXPECT_TRUE(qobject_cast<QLabel*>(view(*image))->pixmap().isNull());
+}
+
+TEST_F(WindowTest, ListRowsAndSelectionFollowTheControl) {
+  Control* list = nullptr;
+  show("列", 6000, 6000, [&](Sandbox& s) { list = &s.addList("L", {0, 0, 3000, 3000}); });
+  auto* w = qobject_cast<QListWidget*>(view(*list));
+  list->setRow(2, "三");  // rows before it are blank
+  ASSERT_EQ(w->count(), 3);
+  EXPECT_EQ(w->item(0)->text(), QString());
+  EXPECT_EQ(w->item(2)->text(), QString("三"));
+  list->setRow(0, "一");
+  list->setListIndex(2);
+  EXPECT_EQ(w->item(0)->text(), QString("一"));
+  EXPECT_EQ(w->currentRow(), 2);
+  EXPECT_TRUE(w->item(2)->isSelected());
+  list->clearRows();
+  EXPECT_EQ(w->count(), 0);
+  EXPECT_TRUE(w->selectedItems().isEmpty());
+}
+
+TEST_F(WindowTest, TextsKeepTheirLineBreaksAndCheckBoxesTheirValue) {
+  Control *label = nullptr, *multi = nullptr, *check = nullptr, *tip = nullptr;
+  show("文", 9000, 9000, [&](Sandbox& s) {
+    label = &s.addLabel("L", "一行\r\n二行", {0, 0, 3000, 900});
+    multi = &s.addTextBox("M", "甲\r\n乙", {0, 1000, 3000, 900});
+    multi->setMultiLine(true);
+    check = &s.addCheckBox("C", "声音", {0, 2000, 1500, 300});
+    tip = &s.addButton("B", "按", {0, 3000, 900, 300});
+  });
+  EXPECT_EQ(qobject_cast<QLabel*>(view(*label))->text(), QString("一行\n二行"));
+  EXPECT_EQ(qobject_cast<QPlainTextEdit*>(view(*multi))->toPlainText(), QString("甲\n乙"));
+  auto* box = qobject_cast<QCheckBox*>(view(*check));
+  EXPECT_FALSE(box->isChecked());
+  check->setValue(1);
+  EXPECT_TRUE(box->isChecked());
+  tip->setToolTip("提示文字");
+  EXPECT_EQ(view(*tip)->toolTip(), QString("提示文字"));
+  tip->setEnabled(false);
+  EXPECT_FALSE(view(*tip)->isEnabled());
+}
+
+}  // namespace
+}  // namespace thl::test
