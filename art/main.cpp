@@ -1,0 +1,269 @@
+// thl_artgen OUTPUT_DIR [--lame PATH]
+// Paints every picture and synthesises every sound of the game into OUTPUT_DIR/date/..., then
+// checks that each file is there with the right size. Exits non-zero on any failure.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+#include "paint_util.h"
+#include "scenes.h"
+#include "sounds.h"
+
+namespace {
+
+using namespace art;
+
+// Starting the Qt GUI leaves the upper halves of the AVX registers dirty on x86-64. Plain SSE
+// code (our synthesis and per-pixel shading) then pays a transition penalty on every
+// instruction and runs many times slower. Clearing the state once per thread avoids that.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx"))) void clearAvxUpperState() {
+  _mm256_zeroupper();
+}
+#else
+void clearAvxUpperState() {}
+#endif
+
+struct Picture {
+  QString path;
+  QSize size;
+  std::function<QImage()> paint;
+};
+
+struct SoundFile {
+  QString path;
+  double minSeconds, maxSeconds;
+};
+
+std::vector<Picture> pictures() {
+  const auto monster = [](Monster m) { return [m] { return paintMonster(m); }; };
+  const auto place = [](Place p, int w, int h) { return [=] { return paintPlace(p, w, h); }; };
+  return {
+      {"date/backpicture/大背景.jpg", {900, 600}, [] { return paintTitle(); }},
+      {"date/backpicture/背景20.jpg", {520, 200}, [] { return paintTitleFlicker(0.2); }},
+      {"date/backpicture/背景40.jpg", {520, 200}, [] { return paintTitleFlicker(0.4); }},
+      {"date/backpicture/背景60.jpg", {520, 200}, [] { return paintTitleFlicker(0.6); }},
+      {"date/backpicture/背景80.jpg", {520, 200}, [] { return paintTitleFlicker(0.8); }},
+      {"date/backpicture/杀怪.jpg", {672, 535}, paintCombatBackground},
+      {"date/game/monster/僵尸1.jpg", {80, 76}, monster(Monster::Zombie)},
+      {"date/game/monster/动物1.jpg", {80, 76}, monster(Monster::Wolf)},
+      {"date/game/monster/怪1.jpg", {80, 76}, monster(Monster::Blob)},
+      {"date/game/monster/怪2.jpg", {80, 76}, monster(Monster::Brute)},
+      {"date/game/monster/鬼1.jpg", {80, 76}, monster(Monster::PaleGhost)},
+      {"date/game/monster/鬼2.jpg", {80, 76}, monster(Monster::RedGhost)},
+      {"date/ui/title_design.jpg", {900, 600}, [] { return paintTitle(); }},
+      {"date/ui/eyes.jpg", {120, 39}, paintEyes},
+      {"date/ui/sleep.jpg", {450, 317}, paintSleep},
+      {"date/ui/camp_bg.jpg", {900, 600}, paintCampBackground},
+      {"date/ui/map_bg.jpg", {900, 600}, paintMapBackground},
+      {"date/ui/player_bg.jpg", {900, 600}, paintPlayerBackground},
+      {"date/ui/map_city.jpg", {120, 93}, place(Place::City, 120, 93)},
+      {"date/ui/map_forest.jpg", {120, 105}, place(Place::Forest, 120, 105)},
+      {"date/ui/map_town.jpg", {74, 57}, place(Place::Town, 74, 57)},
+      {"date/ui/map_mountains.jpg", {112, 82}, place(Place::Mountains, 112, 82)},
+      {"date/ui/map_camp.jpg", {86, 78}, place(Place::Camp, 86, 78)},
+      {"date/ui/map_cabin.jpg", {89, 96}, place(Place::Cabin, 89, 96)},
+      {"date/ui/map_gate.jpg", {90, 103}, place(Place::Gate, 90, 103)},
+      {"date/ui/map_unknown1.jpg", {100, 75}, place(Place::Unknown1, 100, 75)},
+      {"date/ui/map_unknown2.jpg", {69, 103}, place(Place::Unknown2, 69, 103)},
+      {"date/ui/icon.png", {64, 64}, paintAppIcon},
+  };
+}
+
+// Reads a WAV header and returns its length in seconds, or -1 when it is not 16-bit PCM.
+double wavSeconds(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray h = f.read(44);
+  if (h.size() < 44 || !h.startsWith("RIFF") || h.mid(8, 8) != "WAVEfmt ") return -1;
+  auto u16 = [&](int at) {
+    return static_cast<uint8_t>(h[at]) | static_cast<uint8_t>(h[at + 1]) << 8;
+  };
+  auto u32 = [&](int at) {
+    return static_cast<uint32_t>(u16(at)) | static_cast<uint32_t>(u16(at + 2)) << 16;
+  };
+  if (u16(20) != 1 || u16(34) != 16 || h.mid(36, 4) != "data") return -1;
+  const uint32_t byteRate = u32(28);
+  return byteRate ? static_cast<double>(u32(40)) / byteRate : -1;
+}
+
+class Generator {
+ public:
+  Generator(QString outDir, QString lame) : out_(std::move(outDir)), lame_(std::move(lame)) {}
+
+  bool run() {
+    QElapsedTimer timer;
+    timer.start();
+    if (!tmp_.isValid()) return fail("cannot make a temporary folder");
+    for (const char* dir : {"date/backpicture", "date/game/monster", "date/ui", "date/backmusic"})
+      if (!QDir(out_).mkpath(dir)) return fail(QStringLiteral("cannot make folder %1").arg(dir));
+
+    // Sounds are synthesised on a second thread while the pictures are painted.
+    struct Pending {
+      QString wav, path;
+      double seconds;
+    };
+    std::vector<Pending> mp3s;
+    std::thread synthesis([&] {
+      clearAvxUpperState();
+      auto toMp3 = [&](const auto& sound, const QString& path, double seconds) {
+        const QString wav = tmp_.filePath(QFileInfo(path).completeBaseName() + ".wav");
+        synth::writeWav(wav, sound);
+        mp3s.push_back({wav, path, seconds});
+      };
+      toMp3(titleMusic(), "date/backmusic/InBGM.mp3", kTitleMusicSeconds);
+      toMp3(campMusic(), "date/backmusic/AllBGM.mp3", kCampMusicSeconds);
+      toMp3(victorySound(), "date/backmusic/win.mp3", 1.5);
+      toMp3(defeatSound(), "date/backmusic/fail.mp3", 1.5);
+      toMp3(levelUpSound(), "date/backmusic/upgrade.mp3", 1.0);
+      toMp3(taskDoneSound(), "date/backmusic/fintask.mp3", 1.5);
+      for (int k = 1; k <= 4; ++k)
+        writeWav(attackSound(k), QStringLiteral("date/backmusic/attack%1.wav").arg(k), 0.15, 0.4);
+      writeWav(coinSound(), "date/backmusic/get1.wav", 0.3, 0.5);
+    });
+
+    bool painted = true;
+    for (const Picture& pic : pictures()) {
+      clearAvxUpperState();
+      const QImage img = pic.paint();
+      const QString path = out_ + "/" + pic.path;
+      if (img.size() != pic.size) {
+        painted = fail(pic.path + ": painted at the wrong size");
+      } else if (!(pic.path.endsWith(".png") ? img.save(path, "PNG") : saveJpeg(img, path))) {
+        painted = fail("cannot write " + path);
+      }
+    }
+    std::printf("thl_artgen: pictures painted in %lld ms\n",
+                static_cast<long long>(timer.elapsed()));
+    synthesis.join();
+    std::printf("thl_artgen: sounds synthesised by %lld ms\n",
+                static_cast<long long>(timer.elapsed()));
+    if (!painted) return false;
+
+    for (const Pending& m : mp3s) {
+      auto process = std::make_unique<QProcess>();
+      process->start(lame_, {"--quiet", "-b", "128", m.wav, out_ + "/" + m.path});
+      encodes_.push_back({{m.path, m.seconds * 0.97, m.seconds * 1.06}, std::move(process)});
+    }
+    for (auto& job : encodes_) {
+      if (!job.process->waitForFinished(120000) ||
+          job.process->exitStatus() != QProcess::NormalExit || job.process->exitCode() != 0)
+        return fail("lame failed on " + job.file.path + ": " +
+                    QString::fromLocal8Bit(job.process->readAllStandardError()));
+    }
+    const bool ok = verify();
+    std::printf("thl_artgen: done in %lld ms\n", static_cast<long long>(timer.elapsed()));
+    return ok;
+  }
+
+ private:
+  struct Encode {
+    SoundFile file;
+    std::unique_ptr<QProcess> process;
+  };
+
+  bool fail(const QString& why) {
+    std::fprintf(stderr, "thl_artgen: %s\n", qPrintable(why));
+    return false;
+  }
+
+  void writeWav(const synth::Mono& sound, const QString& path, double minS, double maxS) {
+    synth::writeWav(out_ + "/" + path, sound);
+    wavs_.push_back({path, minS, maxS});
+  }
+
+  // Every file must exist: pictures at their exact size, WAVs with a sane length, MP3s with
+  // frames and a size that fits their length at 128 kbit/s.
+  bool verify() {
+    bool ok = true;
+    for (const Picture& pic : pictures()) {
+      QImageReader reader(out_ + "/" + pic.path);
+      const QImage img = reader.read();
+      if (img.isNull() || img.size() != pic.size) {
+        ok = fail(QStringLiteral("%1: unreadable or not %2x%3")
+                      .arg(pic.path)
+                      .arg(pic.size.width())
+                      .arg(pic.size.height()));
+      }
+    }
+    for (const SoundFile& s : wavs_) {
+      const double secs = wavSeconds(out_ + "/" + s.path);
+      if (secs < s.minSeconds || secs > s.maxSeconds)
+        ok = fail(QStringLiteral("%1: length %2 s is outside %3..%4 s")
+                      .arg(s.path)
+                      .arg(secs)
+                      .arg(s.minSeconds)
+                      .arg(s.maxSeconds));
+    }
+    for (const auto& job : encodes_) {
+      QFile f(out_ + "/" + job.file.path);
+      if (!f.open(QIODevice::ReadOnly)) {
+        ok = fail(job.file.path + ": missing");
+        continue;
+      }
+      const QByteArray head = f.read(3);
+      const bool frames =
+          head.startsWith("ID3") || (head.size() >= 2 && static_cast<uint8_t>(head[0]) == 0xFF &&
+                                     (static_cast<uint8_t>(head[1]) & 0xE0) == 0xE0);
+      const double bytesPerSecond = 128000.0 / 8;
+      const double secs = static_cast<double>(f.size()) / bytesPerSecond;
+      if (!frames || secs < job.file.minSeconds - 0.1 || secs > job.file.maxSeconds + 0.1)
+        ok = fail(QStringLiteral("%1: not an MP3 of about %2 s")
+                      .arg(job.file.path)
+                      .arg(job.file.minSeconds));
+    }
+    return ok;
+  }
+
+  QString out_, lame_;
+  QTemporaryDir tmp_;
+  std::vector<SoundFile> wavs_;
+  std::vector<Encode> encodes_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  clearAvxUpperState();
+  QStringList args = QCoreApplication::arguments().mid(1);
+  QString lame = QStandardPaths::findExecutable("lame");
+  const qsizetype lameAt = args.indexOf("--lame");
+  if (lameAt >= 0 && lameAt + 1 < args.size()) {
+    lame = args[lameAt + 1];
+    args.remove(lameAt, 2);
+  }
+  if (args.size() != 1) {
+    std::fprintf(stderr, "usage: thl_artgen OUTPUT_DIR [--lame PATH]\n");
+    return 2;
+  }
+  if (lame.isEmpty()) {
+    std::fprintf(stderr, "thl_artgen: the lame MP3 encoder is needed but was not found\n");
+    return 1;
+  }
+  if (!QFontDatabase::families().contains(QStringLiteral("AR PL UKai CN")))
+    std::fprintf(
+        stderr,
+        "thl_artgen: warning: font \"AR PL UKai CN\" is missing; text will use a fallback\n");
+  const QString outDir = QDir(args.at(0)).absolutePath();
+  Generator gen(outDir, lame);
+  return gen.run() ? 0 : 1;
+}

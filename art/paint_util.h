@@ -1,0 +1,120 @@
+// Shared painting helpers: colours, per-pixel shading, blur, grain, glow, ruins and fire.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "rng.h"
+
+namespace art {
+
+// A colour with double channels in 0..255, for per-pixel work.
+struct Rgb {
+  double r = 0, g = 0, b = 0;
+  Rgb operator+(const Rgb& o) const { return {r + o.r, g + o.g, b + o.b}; }
+  Rgb operator*(double k) const { return {r * k, g * k, b * k}; }
+  Rgb operator*(const Rgb& o) const { return {r * o.r / 255.0, g * o.g / 255.0, b * o.b / 255.0}; }
+  QColor toColor(int alpha = 255) const;
+  QRgb toRgb() const;
+  static Rgb from(QColor c) { return {double(c.red()), double(c.green()), double(c.blue())}; }
+  static Rgb from(QRgb c) { return {double(qRed(c)), double(qGreen(c)), double(qBlue(c))}; }
+};
+
+inline Rgb lerp(const Rgb& a, const Rgb& b, double t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+// Screen blend, as light added to a surface without blowing out.
+inline Rgb screen(const Rgb& a, const Rgb& b) {
+  return {255 - (255 - a.r) * (255 - b.r) / 255, 255 - (255 - a.g) * (255 - b.g) / 255,
+          255 - (255 - a.b) * (255 - b.b) / 255};
+}
+
+// Piecewise-linear colour ramp.
+class Ramp {
+ public:
+  Ramp(std::initializer_list<std::pair<double, Rgb>> stops) : stops_(stops) {}
+  Rgb at(double t) const;
+
+ private:
+  std::vector<std::pair<double, Rgb>> stops_;
+};
+
+// The game's palette.
+namespace pal {
+inline const Rgb kNight{14, 11, 30};
+inline const Rgb kIndigo{30, 22, 62};
+inline const Rgb kViolet{70, 36, 82};
+inline const Rgb kRust{142, 58, 36};
+inline const Rgb kEmber{222, 96, 38};
+inline const Rgb kGlow{250, 176, 90};
+inline const Rgb kAsh{96, 92, 98};
+inline const Rgb kTeal{58, 118, 120};
+inline const Rgb kBlood{170, 24, 22};
+inline const Rgb kSoot{12, 9, 14};
+}  // namespace pal
+
+QImage makeImage(int w, int h, QColor fill = Qt::transparent);
+
+// Calls f(x, y, colour) for every pixel of an opaque picture and writes the colour back.
+void shadePixels(QImage& img, const std::function<void(int, int, Rgb&)>& f);
+
+// Gaussian-like blur (three box passes) of an ARGB32 premultiplied picture.
+QImage boxBlur(const QImage& src, int radius);
+
+// Film grain hashed on picture coordinates shifted by origin, so crops of a scene match it.
+void addGrain(QImage& img, double amount, uint32_t seed, QPoint origin = {});
+
+// Darkens the corners. full is the size of the whole scene when img is a crop at origin.
+void applyVignette(QImage& img, double strength, QSize full = {}, QPoint origin = {});
+
+// Adds a blurred copy of the bright parts: light bleeding into the air around it.
+void addBloom(QImage& img, double threshold, int radius, double strength);
+
+// Multiplies colours by blotchy noise, for a painted, worn surface. Keeps transparency.
+void mottle(QImage& img, double scale, double amount, uint32_t seed);
+
+// Additive elliptical glow.
+void addGlow(QPainter& p, QPointF centre, double rx, double ry, QColor color);
+
+// Calligraphy font used for every Chinese word painted in the pictures.
+QFont kaiFont(double pixelSize, bool bold = false);
+
+// Text outline for a string whose baseline starts at pos.
+QPainterPath textPath(const QString& text, const QFont& font, QPointF pos);
+
+// Paints a path with a blurred halo behind it.
+void paintHalo(QImage& img, const QPainterPath& path, QColor glow, int radius,
+               double strength = 1.0);
+
+// Paints into a picture k times larger, then scales it down smoothly: clean edges at small sizes.
+QImage supersample(int w, int h, int k, const std::function<void(QPainter&)>& paint);
+
+// A branching crack in the ground.
+void drawCrack(QPainter& p, Rng& rng, QPointF start, double angle, double length, double width,
+               int depth, QColor dark, QColor lip);
+
+// A fire: layered flames and sparks; a camp fire also has logs, a ring of stones and light.
+// base is the foot of the flames.
+void drawFire(QPainter& p, Rng& rng, QPointF base, double scale, bool campfire = true);
+
+// Outline of a ruined building: a block whose top has broken away in a jagged bite.
+QPainterPath ruinOutline(Rng& rng, double x, double baseY, double w, double h);
+
+// A row of ruined buildings between x0 and x1 standing on baseY.
+void drawSkyline(QPainter& p, Rng& rng, double x0, double x1, double baseY, double hMin,
+                 double hMax, QColor body, double litWindows, QColor windowLight);
+
+// A few rubble chunks around a point.
+void drawRubble(QPainter& p, Rng& rng, QPointF centre, double spread, int count, QColor base);
+
+bool saveJpeg(const QImage& img, const QString& path);
+
+}  // namespace art
