@@ -146,9 +146,9 @@ QImage paintCampBackground() {
     p.fillRect(QRectF(0, 330, kW, kH - 330), ground);
     drawScrapWall(p, rng, -20, 920, 392, 58);
     drawWatchtower(p, QPointF(96, 430));
-    drawTent(p, QPointF(250, 470), 130, 88, QColor(60, 120, 118), 1);
-    drawTent(p, QPointF(560, 455), 110, 74, QColor(150, 70, 40), -1);
-    drawTent(p, QPointF(770, 470), 140, 96, QColor(96, 98, 58), -1);
+    drawTent(p, QPointF(250, 470), 130, 88, QColor(52, 100, 100), 1);
+    drawTent(p, QPointF(560, 455), 110, 74, QColor(130, 64, 40), -1);
+    drawTent(p, QPointF(770, 470), 140, 96, QColor(86, 88, 56), -1);
     drawStringLights(p, QPointF(-10, 60), QPointF(300, 84), 26, 11);
     drawStringLights(p, QPointF(300, 84), QPointF(910, 50), 34, 18);
     // Crates and barrels.
@@ -171,7 +171,7 @@ QImage paintCampBackground() {
       QPainter sp(&shade);
       sp.setRenderHint(QPainter::Antialiasing);
       sp.setPen(Qt::NoPen);
-      sp.setBrush(QColor(8, 6, 12, 165));
+      sp.setBrush(QColor(8, 6, 12, 190));
       sp.drawRoundedRect(QRectF(30, 70, 605, 461), 10, 10);
       sp.setBrush(QColor(4, 3, 8, 200));
       sp.drawRect(QRectF(0, 0, kW, 40));
@@ -348,12 +348,16 @@ QImage paintSleep() {
     p.drawEllipse(QPointF(rng.range(344, 378), rng.range(248, 258)), rng.range(1, 2.4),
                   rng.range(0.8, 1.6));
   }
-  QPainterPath smoke(QPointF(360, 246));
-  smoke.cubicTo(350, 220, 372, 200, 360, 170);
-  smoke.cubicTo(352, 150, 366, 130, 358, 110);
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(QColor(160, 150, 170, 60), 5, Qt::SolidLine, Qt::RoundCap));
-  p.drawPath(smoke);
+  // Smoke: soft puffs growing and fading as they rise.
+  for (int i = 0; i < 14; ++i) {
+    const double u = i / 13.0;
+    const QPointF at(360 + 8 * std::sin(u * 7), 244 - u * 150);
+    QRadialGradient puff(at, 5 + 12 * u);
+    puff.setColorAt(0, QColor(170, 160, 180, static_cast<int>(50 * (1 - u))));
+    puff.setColorAt(1, QColor(170, 160, 180, 0));
+    p.setBrush(puff);
+    p.drawEllipse(at, 5 + 12 * u, 5 + 12 * u);
+  }
   // The sleeper, tucked into a bag, cap pulled down.
   const QColor ink(16, 12, 20);
   QPainterPath bag;

@@ -20,8 +20,8 @@ Rgb paperAt(int x, int y, uint32_t seed) {
   Rgb c = kPaper * (0.86 + 0.22 * blotch + 0.05 * fibre);
   // Old tea and water stains with darker rims.
   const double s = fbm(x / 70.0, y / 70.0, 3, seed + 9);
-  c = lerp(c, Rgb{150, 110, 70}, smoothstep(0.62, 0.75, s) * 0.35);
-  if (std::abs(s - 0.62) < 0.006) c = c * 0.86;
+  c = lerp(c, Rgb{150, 110, 70}, smoothstep(0.64, 0.78, s) * 0.35);
+  c = c * (1.0 - 0.07 * smoothstep(0.008, 0.0, std::abs(s - 0.64)));
   return c;
 }
 
@@ -160,10 +160,10 @@ void paintPlaceArt(QPainter& p, Place place, double w, double h) {
     }
     case Place::Town: {
       p.setPen(inkPen(0.9 * s, 160));
-      p.drawLine(c + QPointF(-46 * s, 30 * s), c + QPointF(46 * s, 26 * s));
-      drawHouse(p, c + QPointF(-26 * s, 26 * s), 22 * s, 20 * s, false);
-      drawHouse(p, c + QPointF(4 * s, 22 * s), 26 * s, 26 * s, true);
-      drawHouse(p, c + QPointF(32 * s, 28 * s), 20 * s, 18 * s, true);
+      p.drawLine(c + QPointF(-60 * s, 34 * s), c + QPointF(60 * s, 32 * s));
+      drawHouse(p, c + QPointF(-40 * s, 32 * s), 30 * s, 28 * s, false);
+      drawHouse(p, c + QPointF(2 * s, 30 * s), 38 * s, 38 * s, true);
+      drawHouse(p, c + QPointF(44 * s, 34 * s), 28 * s, 26 * s, true);
       break;
     }
     case Place::Mountains: {

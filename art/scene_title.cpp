@@ -217,9 +217,9 @@ void drawGateRuin(QPainter& p, Rng& rng) {
   body.addPolygon(poly);
   body.closeSubpath();
   QLinearGradient g(14, 0, 306, 0);
-  g.setColorAt(0, QColor(22, 14, 24));
-  g.setColorAt(0.7, QColor(40, 24, 32));
-  g.setColorAt(1, QColor(70, 36, 34));
+  g.setColorAt(0, QColor(18, 11, 20));
+  g.setColorAt(0.7, QColor(32, 19, 27));
+  g.setColorAt(1, QColor(62, 32, 30));
   p.setPen(Qt::NoPen);
   p.setBrush(g);
   p.drawPath(body);
@@ -241,6 +241,26 @@ void drawGateRuin(QPainter& p, Rng& rng) {
     p.setPen(Qt::NoPen);
     p.setBrush(sg);
     p.drawRect(QRectF(x, 205, rng.range(3, 12), rng.range(80, 240)));
+  }
+  // Cracks, a cornice and a hole or two in the old stone.
+  p.setPen(QPen(QColor(70, 44, 48, 120), 3));
+  p.drawLine(QPointF(14, 236), QPointF(262, 236));
+  p.setPen(QPen(QColor(6, 4, 8, 160), 1.5));
+  p.drawLine(QPointF(14, 239), QPointF(262, 239));
+  for (int i = 0; i < 6; ++i) {
+    const QPointF start(rng.range(20, 290), rng.range(205, 470));
+    drawCrack(p, rng, start, rng.range(1.2, 2.0), rng.range(30, 80), 1.4, 2, QColor(6, 4, 8, 200),
+              QColor(110, 70, 60, 60));
+  }
+  p.setPen(Qt::NoPen);
+  for (const QPointF c : {QPointF(44, 300), QPointF(280, 380), QPointF(40, 420)}) {
+    QPolygonF hole;
+    for (int k = 0; k < 7; ++k) {
+      const double a = k * 0.8976 + rng.range(-0.3, 0.3);
+      hole << c + QPointF(std::cos(a) * rng.range(8, 14), std::sin(a) * rng.range(7, 12));
+    }
+    p.setBrush(QColor(6, 4, 8, 230));
+    p.drawPolygon(hole);
   }
   // Warm light from the fire and the sun licking the broken right edge.
   QLinearGradient rim(250, 0, 306, 0);
@@ -282,6 +302,11 @@ void drawGateRuin(QPainter& p, Rng& rng) {
     p.drawArc(arch, static_cast<int>(a0 * 16), static_cast<int>(span * 16));
     p.setPen(QPen(QColor(110, 60, 48, 90), 1.4, Qt::SolidLine, Qt::FlatCap));
     p.drawArc(arch.adjusted(-5, -5, 5, 5), static_cast<int>(a0 * 16), static_cast<int>(span * 16));
+  }
+  p.setPen(QPen(QColor(20, 12, 16), 1.6, Qt::SolidLine, Qt::RoundCap));
+  for (int i = 0; i < 5; ++i) {
+    const QPointF a(232 + i * 12, 214 + i * 14);
+    p.drawLine(a, a + QPointF(rng.range(4, 14), -rng.range(10, 24)));
   }
   drawRubble(p, rng, QPointF(262, 494), 26, 16, QColor(40, 26, 28));
   drawRubble(p, rng, QPointF(70, 496), 20, 12, QColor(36, 22, 26));

@@ -82,7 +82,7 @@ Stereo titleMusic() {
     const std::array<int, 8> arp{ch.bass + 12,     ch.tones[0], ch.tones[1], ch.tones[2],
                                  ch.tones[0] + 12, ch.tones[2], ch.tones[1], ch.tones[0]};
     for (size_t i = 0; i < arp.size(); ++i) {
-      const double vel = (i % 4 == 0 ? 1.0 : 0.7) * (full ? 0.75 : 1.0);
+      const double vel = (i % 4 == 0 ? 1.0 : 0.7) * (full ? 0.75 : 1.25);
       mixBus.mix(pluck(midiToHz(arp[i]), kBeat * 1.6, 0.55, seed++), t0 + i * kBeat / 2, 0.34 * vel,
                  -0.35 + 0.1 * (i % 3));
     }
