@@ -246,9 +246,16 @@ void paintPlaceArt(QPainter& p, Place place, double w, double h) {
     }
     case Place::Unknown1:
     case Place::Unknown2: {
-      for (int i = 0; i < 7; ++i) {
-        addGlow(p, c + QPointF(rng.range(-30, 30) * s, rng.range(-30, 30) * s),
-                rng.range(24, 40) * s, rng.range(14, 24) * s, QColor(70, 70, 80, 60));
+      // Drifting fog in grey washes.
+      p.setPen(Qt::NoPen);
+      for (int i = 0; i < 9; ++i) {
+        const QPointF at = c + QPointF(rng.range(-34, 34) * s, rng.range(-30, 30) * s);
+        const double r = rng.range(18, 34) * s;
+        QRadialGradient fog(at, r * 1.5);
+        fog.setColorAt(0, QColor(96, 88, 92, 80));
+        fog.setColorAt(1, QColor(96, 88, 92, 0));
+        p.setBrush(fog);
+        p.drawEllipse(at, r * 1.5, r);
       }
       p.setPen(inkPen(1.2 * s, 120));
       p.setBrush(Qt::NoBrush);

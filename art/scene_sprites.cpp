@@ -134,69 +134,86 @@ void paintZombie(QPainter& p) {
 
 void paintWolf(QPainter& p) {
   monsterStage(p, QColor(170, 70, 40));
-  const QColor fur(112, 62, 42), furDark(52, 28, 24), furLight(170, 120, 86);
-  // Body and a front leg, lower right.
+  const QColor fur(122, 72, 48), furDark(56, 30, 26), furLight(186, 132, 92);
+  // Hunched body with bony spines along the back.
   p.setPen(Qt::NoPen);
-  p.setBrush(furDark);
-  p.drawPath(poly({{40, 40}, {66, 34}, {80, 44}, {80, 76}, {44, 76}, {34, 56}}));
-  p.setBrush(fur);
-  p.drawPath(poly({{44, 56}, {52, 58}, {54, 74}, {58, 76}, {44, 76}, {42, 66}}));
-  // Bony spines along the back.
-  p.setBrush(QColor(200, 184, 150));
+  QPainterPath body;
+  body.moveTo(44, 40);
+  body.cubicTo(56, 26, 74, 28, 82, 40);
+  body.lineTo(82, 78);
+  body.lineTo(40, 78);
+  body.closeSubpath();
+  QLinearGradient bg(0, 28, 0, 78);
+  bg.setColorAt(0, fur);
+  bg.setColorAt(1, furDark);
+  p.setBrush(bg);
+  p.drawPath(body);
+  p.setBrush(QColor(206, 190, 156));
   for (int i = 0; i < 5; ++i) {
-    const QPointF b(50 + i * 6, 37 - i * 0.4);
-    p.drawPath(poly(
-        {b + QPointF(-2.5, 2), b + QPointF(1 + i * 0.4, -7 - (i % 2) * 3), b + QPointF(3, 2)}));
+    const QPointF b(54 + i * 6, 31 + i * 0.6);
+    p.drawPath(
+        poly({b + QPointF(-2.5, 2), b + QPointF(1.5, -6.0 - (i % 2) * 3.0), b + QPointF(3, 2)}));
   }
-  // Head facing left with the jaws wide open.
-  QPainterPath head = poly({{50, 26},
-                            {46, 12},
-                            {40, 20},
-                            {34, 14},
-                            {32, 24},
-                            {22, 26},
-                            {8, 30},
-                            {4, 33},
-                            {10, 36},
-                            {24, 38},
-                            {30, 44},
-                            {44, 48},
-                            {54, 42}});
-  QLinearGradient hg(0, 14, 0, 48);
+  p.setBrush(fur);
+  p.drawPath(poly({{44, 60}, {54, 60}, {56, 74}, {60, 77}, {44, 77}, {42, 68}}));
+  // The open mouth behind the jaws.
+  p.setBrush(QColor(90, 12, 18));
+  p.drawPath(poly({{6, 34.5}, {31, 37}, {12, 46}, {7, 41}}));
+  // Head in profile, snarling to the left.
+  QPainterPath head;
+  head.moveTo(60, 46);
+  head.cubicTo(60, 34, 57, 26, 51, 22);
+  head.lineTo(53, 5);
+  head.lineTo(44, 17);
+  head.lineTo(40, 4);
+  head.lineTo(34, 19);
+  head.cubicTo(30, 20, 27, 22, 24, 24);
+  head.cubicTo(18, 25, 10, 26, 5, 28);
+  head.cubicTo(2.5, 29, 2.5, 33, 6, 34);
+  head.cubicTo(12, 35, 22, 36, 31, 37);
+  head.lineTo(12, 45);
+  head.cubicTo(8.5, 47, 9, 50.5, 12, 50.5);
+  head.cubicTo(22, 50, 30, 48, 36, 50);
+  head.lineTo(40, 56);
+  head.lineTo(44, 54);
+  head.lineTo(48, 60);
+  head.lineTo(52, 56);
+  head.closeSubpath();
+  QLinearGradient hg(0, 6, 0, 56);
   hg.setColorAt(0, furLight);
-  hg.setColorAt(0.5, fur);
+  hg.setColorAt(0.45, fur);
   hg.setColorAt(1, furDark);
   p.setBrush(hg);
   p.drawPath(head);
-  // Inner ears.
-  p.setBrush(QColor(90, 30, 30));
-  p.drawPath(poly({{46, 16}, {44, 24}, {48, 24}}));
-  p.drawPath(poly({{35, 18}, {34, 24}, {38, 23}}));
-  // Lower jaw hanging open.
-  p.setBrush(furDark);
-  p.drawPath(poly({{28, 42}, {8, 44}, {6, 47}, {14, 50}, {32, 50}}));
-  p.setBrush(QColor(80, 12, 16));
-  p.drawPath(poly({{28, 40}, {8, 36}, {6, 44}, {28, 44}}));
-  // Fangs.
-  p.setBrush(QColor(236, 226, 200));
+  // Inner ears and the dark nose.
+  p.setBrush(QColor(80, 26, 28));
+  p.drawPath(poly({{51.5, 10}, {47, 18}, {50, 20}}));
+  p.drawPath(poly({{39.5, 9}, {36, 19}, {40, 19}}));
+  p.setBrush(QColor(16, 10, 10));
+  p.drawEllipse(QPointF(5, 30.5), 2.6, 2.0);
+  // Fangs on both jaws.
+  p.setBrush(QColor(240, 232, 206));
   for (int i = 0; i < 4; ++i) {
-    const double x = 10 + i * 4.5;
-    p.drawPath(poly({{x, 35.5}, {x + 1.2, 40.5 + (i == 0 ? 1.5 : 0)}, {x + 2.4, 35.8}}));
-    p.drawPath(poly({{x + 1, 44.5}, {x + 2, 40.5}, {x + 3.2, 44.5}}));
+    const double x = 9 + i * 5;
+    const double y = 34.6 + i * 0.55;
+    p.drawPath(poly({{x, y}, {x + 1.3, y + (i == 0 ? 6.0 : 4.0)}, {x + 2.6, y + 0.2}}));
+    const QPointF j =
+        QPointF(12.5, 45.5) + (QPointF(30, 37.5) - QPointF(12.5, 45.5)) * (0.12 + i * 0.2);
+    p.drawPath(poly({j + QPointF(-1.2, 0.4), j + QPointF(0.6, -3.6), j + QPointF(1.6, -0.4)}));
   }
-  // Nose.
-  p.setBrush(QColor(20, 12, 12));
-  p.drawEllipse(QPointF(6, 31.5), 2.4, 1.8);
   // Three red eyes: the mutation.
-  glowingEye(p, QPointF(28, 24), 1.9, QColor(255, 50, 30), QColor(255, 230, 160));
-  glowingEye(p, QPointF(36, 26), 1.5, QColor(255, 50, 30), QColor(255, 230, 160));
-  glowingEye(p, QPointF(31, 19.5), 1.1, QColor(255, 50, 30), QColor(255, 230, 160));
-  // Ragged fur along the neck.
-  p.setPen(QPen(furDark, 1.0));
-  for (int i = 0; i < 9; ++i)
-    p.drawLine(QPointF(44 + i * 1.8, 42 + i * 0.8), QPointF(42 + i * 1.8, 48 + i * 0.9));
-  p.setPen(QPen(furLight, 0.7));
-  p.drawLine(QPointF(22, 27), QPointF(9, 30.5));
+  glowingEye(p, QPointF(28, 25.5), 1.9, QColor(255, 50, 30), QColor(255, 230, 160));
+  glowingEye(p, QPointF(35, 24.5), 1.5, QColor(255, 50, 30), QColor(255, 230, 160));
+  glowingEye(p, QPointF(31, 20.5), 1.1, QColor(255, 50, 30), QColor(255, 230, 160));
+  // Snarl wrinkles, a scar and the rim of light on the snout.
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(furDark, 0.8));
+  p.drawLine(QPointF(14, 28), QPointF(17, 31));
+  p.drawLine(QPointF(18, 27.5), QPointF(21, 30.5));
+  p.setPen(QPen(QColor(220, 150, 120), 0.8));
+  p.drawLine(QPointF(44, 26), QPointF(50, 38));
+  p.setPen(QPen(QColor(255, 190, 140, 160), 0.8));
+  p.drawLine(QPointF(24, 24.3), QPointF(6, 28.2));
 }
 
 void paintBlob(QPainter& p) {
