@@ -246,10 +246,14 @@ TEST_F(EventTest, ClosingAWindowFollowsTheScreensCloseAction) {
 
   Sandbox& handled = show("管", 3000, 3000, {});
   handled.action = CloseAction::Handler;
-  handled.onClose = [&] { game.unload("管"); };
+  int closes = 0;
+  handled.onClose = [&] {
+    ++closes;
+    game.unload("管");
+  };
   QPointer<QWidget> h = window(handled);
   h->close();
-  EXPECT_EQ(handled.closeRequests, 1);
+  EXPECT_EQ(closes, 1);
   settleDeletions();
   EXPECT_TRUE(h.isNull());
 

@@ -40,11 +40,9 @@ class Sandbox : public Screen {
 
   CloseAction action = CloseAction::Ignore;
   std::function<void()> onClose;
-  int closeRequests = 0;
 
   CloseAction closeAction() const override { return action; }
   void closeRequested() override {
-    ++closeRequests;
     if (onClose) onClose();
   }
 
