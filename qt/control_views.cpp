@@ -358,6 +358,7 @@ LineView::LineView(ScreenWindow& window, Control& control, QWidget* parent)
 }
 
 void LineView::applyCaption() {
+  if (isReadOnly() != control_.readOnly()) setReadOnly(control_.readOnly());
   const QString text = shownText(control_.text());
   if (this->text() != text) setText(text);
 }
@@ -384,6 +385,7 @@ TextView::TextView(ScreenWindow& window, Control& control, QWidget* parent)
 }
 
 void TextView::applyCaption() {
+  if (isReadOnly() != control_.readOnly()) setReadOnly(control_.readOnly());
   const QString text = shownText(control_.text());
   if (toPlainText() == text) return;
   syncing_ = true;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <thread>
 
 #include "fixture.h"
@@ -131,6 +132,7 @@ TEST_F(AudioTest, WithoutASoundDeviceTheDummyDriverTakesOver) {
     auto engine = AudioEngine::acquire();
     ASSERT_TRUE(engine->waitReady(30000));
     EXPECT_FALSE(engine->driver().empty());
+    std::cout << "SDL audio driver in use: " << engine->driver() << "\n";
     if (*driver != 0) {
       EXPECT_EQ(engine->driver(), "dummy");
     }
