@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 
 #include "qt_host.h"
 
@@ -17,7 +18,12 @@ ScreenWindow::ScreenWindow(QtHost& host, Screen& screen)
   build();
 }
 
-ScreenWindow::~ScreenWindow() = default;
+ScreenWindow::~ScreenWindow() {
+  // The widgets go first, while this window still says that its screen is gone.
+  screen_ = nullptr;
+  views_.clear();
+  qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void ScreenWindow::build() {
   Screen& s = *screen_;
@@ -69,7 +75,9 @@ void ScreenWindow::sync() {
     QScreen* display = QGuiApplication::primaryScreen();
     if (display != nullptr) {
       const QRect area = display->availableGeometry();
-      move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+      // Centred; a window larger than the display keeps its top-left corner on it.
+      move(area.x() + std::max(0, (area.width() - width()) / 2),
+           area.y() + std::max(0, (area.height() - height()) / 2));
     }
   }
   shownSerial_ = host_.nextShownSerial();

@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include "fixture.h"
 
@@ -36,6 +38,19 @@ TEST_F(WindowTest, WindowHasTheScreensClientSizeCaptionAndFlags) {
   EXPECT_FALSE(w->isVisible());
   s.setVisible(true);
   EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(WindowTest, WindowsOpenCentredOnTheDisplay) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget* small = window(show("小", 3000, 1500, {}));
+  // Centred up to the window frame, whose size is unknown before the window first shows.
+  const QPoint off = small->geometry().center() - area.center();
+  const QSize frame = small->frameGeometry().size() - small->size();
+  EXPECT_LE(std::abs(off.x()), frame.width() / 2 + 1);
+  EXPECT_LE(std::abs(off.y()), frame.height() / 2 + 1);
+  // Taller or wider than the display: its corner stays on it.
+  QWidget* big = window(show("大", (area.width() + 100) * 15, (area.height() + 100) * 15, {}));
+  EXPECT_EQ(big->pos(), area.topLeft());
 }
 
 TEST_F(WindowTest, ALoadedScreenNeverShownStaysInvisible) {
