@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
@@ -35,6 +36,31 @@ struct Slot {
   bool loading = false;     // a decoding is on its way
   bool wantPlay = false;    // play as soon as the decoding is ready
   bool paused = false;      // stopped in the middle; play resumes
+};
+
+// While SDL looks for a sound device, ALSA reports every card it does not find on the terminal;
+// that is no error for the game, which then plays through the dummy driver.
+class QuietAlsa {
+ public:
+  QuietAlsa() {
+    lib_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (lib_ != nullptr)
+      set_ = reinterpret_cast<SetHandler>(dlsym(lib_, "snd_lib_error_set_handler"));
+    if (set_ != nullptr) set_(&quiet);
+  }
+  ~QuietAlsa() {
+    if (set_ != nullptr) set_(nullptr);  // ALSA's own reporting again
+    if (lib_ != nullptr) dlclose(lib_);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  static void quiet(const char*, int, const char*, int, const char*, ...) {}
+  void* lib_ = nullptr;
+  SetHandler set_ = nullptr;
 };
 
 bool openAudio() {
@@ -84,6 +110,7 @@ struct AudioEngine::Impl {
 
   void openDevice() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const QuietAlsa quiet;
     bool ok = openAudio();
     if (!ok) {
       // No sound device: play into the void, in real time.

@@ -1,5 +1,6 @@
 // The player's mouse and keyboard reach the game's handlers; timers fire under a real event
 // loop; handlers may unload their own screen.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -294,6 +295,25 @@ TEST_F(EventTest, QuitHidesEverythingAndStopsEveryTimer) {
   EXPECT_EQ(fired, at);
   ASSERT_NE(game.find("另"), nullptr);
   EXPECT_FALSE(window(*game.find("另"))->isVisible());
+}
+
+// A timer ends the game while the player looks at a box: the box goes too.
+TEST_F(EventTest, QuitWhileABoxIsOpenClosesTheBox) {
+  Control* label = nullptr;
+  Answer answer = Answer::Yes;
+  show("盒", 3000, 3000, [&](Sandbox& s) {
+    label = &s.addLabel("L", "问", {0, 0, 1500, 600});
+    Timer& t = s.addTimer("T", 50, false);
+    t.onTimer = [&] { game.quit(); };
+    label->onClick = [&, timer = &t] {
+      timer->setEnabled(true);
+      answer = game.msgBox("等一等", "提示", Buttons::YesNo);
+    };
+  });
+  click(view(*label));  // returns once the box is gone
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(answer, Answer::No);
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(EventTest, TheProgramEndsWhenNoWindowIsLeftVisible) {
