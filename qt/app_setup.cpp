@@ -14,6 +14,8 @@ void setupApplicationFonts() {
   QFont::insertSubstitutions(QStringLiteral("SimSun"), {ming, kai});
   QFont font(QStringLiteral("宋体"));
   font.setPointSizeF(9);
+  // Both faces hold every character the game writes: no slow search for fallback fonts.
+  font.setStyleStrategy(QFont::NoFontMerging);
   QApplication::setFont(font);
 }
 

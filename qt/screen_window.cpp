@@ -5,9 +5,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 #include "qt_host.h"
+#include "sdl_audio.h"
 
 namespace thl {
 
@@ -105,6 +107,8 @@ void ScreenWindow::paintEvent(QPaintEvent* e) {
   if (!backgroundDecoded_) {
     backgroundDecoded_ = true;
     background_ = loadPicture(picturePath_);
+    // The first window is being drawn: sound can start now without delaying it.
+    QTimer::singleShot(0, &host_, [h = &host_] { h->audio().begin(); });
   }
   QPainter p(this);
   QRegion rest = e->region();

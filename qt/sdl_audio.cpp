@@ -14,6 +14,7 @@
 #include <list>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace thl {
@@ -63,10 +64,68 @@ class QuietAlsa {
   SetHandler set_ = nullptr;
 };
 
+// SDL and its many libraries are loaded by the sound thread, not linked into the program: the
+// game's window does not wait for them to be loaded and linked at start-up.
+struct SdlApi {
+  decltype(&::SDL_InitSubSystem) InitSubSystem = nullptr;
+  decltype(&::SDL_QuitSubSystem) QuitSubSystem = nullptr;
+  decltype(&::SDL_SetHint) SetHint = nullptr;
+  decltype(&::SDL_SetHintWithPriority) SetHintWithPriority = nullptr;
+  decltype(&::SDL_ResetHint) ResetHint = nullptr;
+  decltype(&::SDL_GetCurrentAudioDriver) GetCurrentAudioDriver = nullptr;
+  decltype(&::SDL_RWFromFile) RWFromFile = nullptr;
+  decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&::Mix_Init) Init = nullptr;
+  decltype(&::Mix_Quit) Quit = nullptr;
+  decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&::Mix_Playing) Playing = nullptr;
+  decltype(&::Mix_Pause) Pause = nullptr;
+  decltype(&::Mix_Resume) Resume = nullptr;
+  decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+
+  // True when both libraries and every function were found.
+  bool load() {
+    void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    void* mixer = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (sdl == nullptr || mixer == nullptr) return false;
+    bool ok = true;
+    auto get = [&ok](void* lib, auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      ok = ok && fn != nullptr;
+    };
+    get(sdl, InitSubSystem, "SDL_InitSubSystem");
+    get(sdl, QuitSubSystem, "SDL_QuitSubSystem");
+    get(sdl, SetHint, "SDL_SetHint");
+    get(sdl, SetHintWithPriority, "SDL_SetHintWithPriority");
+    get(sdl, ResetHint, "SDL_ResetHint");
+    get(sdl, GetCurrentAudioDriver, "SDL_GetCurrentAudioDriver");
+    get(sdl, RWFromFile, "SDL_RWFromFile");
+    get(mixer, OpenAudio, "Mix_OpenAudio");
+    get(mixer, CloseAudio, "Mix_CloseAudio");
+    get(mixer, Init, "Mix_Init");
+    get(mixer, Quit, "Mix_Quit");
+    get(mixer, AllocateChannels, "Mix_AllocateChannels");
+    get(mixer, LoadWAV_RW, "Mix_LoadWAV_RW");
+    get(mixer, FreeChunk, "Mix_FreeChunk");
+    get(mixer, PlayChannelTimed, "Mix_PlayChannelTimed");
+    get(mixer, Playing, "Mix_Playing");
+    get(mixer, Pause, "Mix_Pause");
+    get(mixer, Resume, "Mix_Resume");
+    get(mixer, HaltChannel, "Mix_HaltChannel");
+    return ok;
+  }
+};
+
+SdlApi sdl;  // written by the sound thread before it reports the device ready
+
 bool openAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (sdl.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    sdl.QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   return true;
@@ -79,6 +138,7 @@ struct AudioEngine::Impl {
   mutable std::condition_variable wake;
   std::deque<std::function<void()>> jobs;
   bool stopping = false;
+  bool begun = false;  // the device may be opened now
   std::vector<bool> channelUsed = std::vector<bool>(kChannels, false);
   struct Cached {
     std::string path;
@@ -94,6 +154,13 @@ struct AudioEngine::Impl {
   std::thread worker;
 
   void run() {
+    {
+      // Loading SDL holds the dynamic linker for a while: wait until the first window is on
+      // the screen, so that the program's start does not wait for it.
+      std::unique_lock lock(m);
+      wake.wait_for(lock, std::chrono::milliseconds(1500), [this] { return begun || stopping; });
+      if (stopping) return;
+    }
     openDevice();
     for (;;) {
       std::function<void()> job;
@@ -109,23 +176,31 @@ struct AudioEngine::Impl {
   }
 
   void openDevice() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!sdl.load()) {
+      {
+        std::lock_guard lock(m);
+        state = -1;  // no SDL: the game runs silently
+      }
+      wake.notify_all();
+      return;
+    }
+    sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const QuietAlsa quiet;
     bool ok = openAudio();
     if (!ok) {
       // No sound device: play into the void, in real time.
-      SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+      sdl.SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
       ok = openAudio();
-      SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+      sdl.ResetHint(SDL_HINT_AUDIODRIVER);
     }
     if (ok) {
-      Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_FLAC);
-      Mix_AllocateChannels(kChannels);
+      sdl.Init(MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_FLAC);
+      sdl.AllocateChannels(kChannels);
     }
     {
       std::lock_guard lock(m);
       if (ok) {
-        const char* name = SDL_GetCurrentAudioDriver();
+        const char* name = sdl.GetCurrentAudioDriver();
         driver = name != nullptr ? name : "";
       }
       state = ok ? 1 : -1;
@@ -168,9 +243,9 @@ struct AudioEngine::Impl {
     if (state == 1) {
       chunk = cached(path);
       if (!chunk) {
-        Mix_Chunk* raw = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* raw = sdl.LoadWAV_RW(sdl.RWFromFile(path.c_str(), "rb"), 1);
         if (raw != nullptr) {
-          chunk = ChunkPtr(raw, Mix_FreeChunk);
+          chunk = ChunkPtr(raw, sdl.FreeChunk);
           remember(path, chunk);
         }
       }
@@ -179,7 +254,8 @@ struct AudioEngine::Impl {
     if (slot->generation != generation) return;  // closed or opened anew meanwhile
     slot->loading = false;
     slot->chunk = chunk;
-    if (chunk && slot->wantPlay && !silenced) Mix_PlayChannel(slot->channel, chunk.get(), 0);
+    if (chunk && slot->wantPlay && !silenced)
+      sdl.PlayChannelTimed(slot->channel, chunk.get(), 0, -1);
     slot->wantPlay = false;
   }
 };
@@ -219,10 +295,10 @@ class SdlDevice : public MediaDevice {
     std::lock_guard lock(slot_->m);
     if (impl_.silenced) return;
     if (slot_->chunk) {
-      if (slot_->paused && Mix_Playing(slot_->channel)) {
-        Mix_Resume(slot_->channel);
+      if (slot_->paused && sdl.Playing(slot_->channel)) {
+        sdl.Resume(slot_->channel);
       } else {
-        Mix_PlayChannel(slot_->channel, slot_->chunk.get(), 0);
+        sdl.PlayChannelTimed(slot_->channel, slot_->chunk.get(), 0, -1);
       }
       slot_->paused = false;
     } else if (slot_->loading) {
@@ -233,8 +309,8 @@ class SdlDevice : public MediaDevice {
   void stop() override {
     std::lock_guard lock(slot_->m);
     slot_->wantPlay = false;
-    if (slot_->chunk && Mix_Playing(slot_->channel) && !slot_->paused) {
-      Mix_Pause(slot_->channel);
+    if (slot_->chunk && sdl.Playing(slot_->channel) && !slot_->paused) {
+      sdl.Pause(slot_->channel);
       slot_->paused = true;
     }
   }
@@ -246,7 +322,7 @@ class SdlDevice : public MediaDevice {
       ++slot_->generation;
       slot_->loading = slot_->wantPlay = slot_->paused = false;
       if (slot_->chunk) {
-        Mix_HaltChannel(slot_->channel);
+        sdl.HaltChannel(slot_->channel);
         old = std::move(slot_->chunk);
       }
     }
@@ -256,7 +332,7 @@ class SdlDevice : public MediaDevice {
     std::lock_guard lock(slot_->m);
     if (slot_->loading) return !slot_->wantPlay;
     if (!slot_->chunk || slot_->paused) return true;
-    return Mix_Playing(slot_->channel) == 0;
+    return sdl.Playing(slot_->channel) == 0;
   }
 
  private:
@@ -296,10 +372,10 @@ AudioEngine::~AudioEngine() {
   impl_->worker.join();
   impl_->cache.clear();
   if (impl_->state == 1) {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl.HaltChannel(-1);
+    sdl.CloseAudio();
+    sdl.Quit();
+    sdl.QuitSubSystem(SDL_INIT_AUDIO);
   }
 }
 
@@ -331,10 +407,19 @@ std::unique_ptr<MediaDevice> AudioEngine::createDevice() {
 void AudioEngine::silence() {
   impl_->silenced = true;
   std::lock_guard lock(impl_->m);
-  if (impl_->state == 1) Mix_HaltChannel(-1);
+  if (impl_->state == 1) sdl.HaltChannel(-1);
 }
 
-bool AudioEngine::waitReady(int ms) const {
+void AudioEngine::begin() {
+  {
+    std::lock_guard lock(impl_->m);
+    impl_->begun = true;
+  }
+  impl_->wake.notify_all();
+}
+
+bool AudioEngine::waitReady(int ms) {
+  begin();
   std::unique_lock lock(impl_->m);
   impl_->wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return impl_->state != 0; });
   return impl_->state == 1;

@@ -27,9 +27,11 @@ class AudioEngine : public std::enable_shared_from_this<AudioEngine> {
   std::unique_ptr<MediaDevice> createDevice();
   // Stops every sound for good (the program is ending).
   void silence();
-  // Waits up to ms for the sound device to be opened; true when sound output works (maybe
+  // Lets the sound thread open the device now (it does by itself 1.5 s after starting).
+  void begin();
+  // Opens the device now and waits up to ms for it; true when sound output works (maybe
   // through the dummy driver).
-  bool waitReady(int ms) const;
+  bool waitReady(int ms);
   // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...); empty when none could be
   // opened or the device is not open yet.
   std::string driver() const;

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libvulkan-dev
   qt6-translations-l10n
-  libsdl2-mixer-dev
+  libsdl2-mixer-dev libfontconfig-dev
   fonts-arphic-ukai fonts-arphic-uming
   lame
   libgtest-dev libbenchmark-dev

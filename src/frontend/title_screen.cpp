@@ -35,7 +35,6 @@ TitleScreen::TitleScreen(Game& game)
       Timer2(addTimer("Timer2", 800, false)),
       Timer3(addTimer("Timer3", 40, true)),
       Timer4(addTimer("Timer4", 32000, false)) {
-  setPicture(game.path(kDesignPicture));
   Label5.setForeColor(colors::Yellow);
   Label5.setTransparent(true);
   Label5.setWordWrap(false);
@@ -55,8 +54,8 @@ TitleScreen::TitleScreen(Game& game)
 
 void TitleScreen::load() {
   Game& g = game();
-  // A missing picture keeps the built-in one instead of ending the program.
-  if (fileExists(g.path(kBackground))) setPicture(g.path(kBackground));
+  // A missing picture leaves the built-in one instead of ending the program.
+  setPicture(g.path(fileExists(g.path(kBackground)) ? kBackground : kDesignPicture));
   if (!g.state.SoundOff) {
     MMControl1.setFileName(g.path(kMusic));
     MMControl1.command("open");

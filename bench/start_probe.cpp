@@ -1,0 +1,44 @@
+// The game as it starts for a player, reporting on its standard output when the title window has
+// been painted ("shown"), and with "idle SECONDS" also the processor time it used (all threads)
+// while idle on the title screen for that long ("cpu SECONDS").
+#include <sys/resource.h>
+
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "program.h"
+#include "qt_host.h"
+
+namespace {
+
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool idle = argc >= 3 && std::strcmp(argv[1], "idle") == 0;
+  const int seconds = idle ? std::atoi(argv[2]) : 0;
+  thl::ProgramHooks hooks;
+  hooks.titleShown = [idle, seconds](thl::QtHost& host, QWidget*) {
+    std::printf("shown\n");
+    std::fflush(stdout);
+    if (!idle) {
+      host.quit();
+      return;
+    }
+    const double start = cpuSeconds();
+    QTimer::singleShot(seconds * 1000, &host, [&host, start] {
+      std::printf("cpu %.4f\n", cpuSeconds() - start);
+      std::fflush(stdout);
+      host.quit();
+    });
+  };
+  return thl::runProgram(argc, argv, hooks, THL_APP_DIR);
+}

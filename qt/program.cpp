@@ -1,0 +1,73 @@
+#include "program.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QIcon>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <thread>
+
+#include "app_setup.h"
+#include "platform/game.h"
+#include "qt_host.h"
+
+namespace thl {
+
+namespace {
+
+// Tells once when a window has been painted.
+class FirstPaint : public QObject {
+ public:
+  FirstPaint(QWidget* window, std::function<void()> done)
+      : QObject(window), done_(std::move(done)) {
+    window->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && done_) {
+      watched->removeEventFilter(this);
+      // Runs after this paint has been delivered.
+      QTimer::singleShot(0, this, [d = std::move(done_)] { d(); });
+      done_ = nullptr;
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> done_;
+};
+
+}  // namespace
+
+int runProgram(int argc, char** argv, const ProgramHooks& hooks, const QString& folder) {
+  // Reading the font configuration takes a few milliseconds: do it while the application starts.
+  std::thread fonts([] { FcInit(); });
+  QApplication app(argc, argv);
+  fonts.join();
+  const QString appDir = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+  setupApplicationFonts();
+  QApplication::setQuitOnLastWindowClosed(false);  // screens come and go; the game decides
+  const QString icon = appDir + QStringLiteral("/date/ui/icon.png");
+  if (QFileInfo::exists(icon)) QApplication::setWindowIcon(QIcon(icon));
+
+  QtHost host;
+  host.setQuitWhenNoWindow(true);
+  Game game(host, appDir.toStdString());
+  registerScreens(game);
+  game.start();
+  if (host.quitRequested()) return 0;
+  if (!host.anyWindowVisible()) {
+    std::fprintf(stderr, "tuohuanglu: the title screen could not be shown\n");
+    return 1;
+  }
+  if (hooks.titleShown) {
+    if (QWidget* title = host.window(*game.find("登录")))
+      new FirstPaint(title, [&host, title, f = hooks.titleShown] { f(host, title); });
+  }
+  return QApplication::exec();
+}
+
+}  // namespace thl

@@ -1,0 +1,22 @@
+// The whole program around the game: fonts, icon, host, screens, the title screen, the event loop.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace thl {
+
+class QtHost;
+
+struct ProgramHooks {
+  // Called once, right after the title window has been painted for the first time.
+  std::function<void(QtHost&, QWidget*)> titleShown;
+};
+
+// Starts the application and runs the game until the player quits; returns the exit code. The
+// program folder (holding date/ and memories/) is the executable's own, unless appDir is given.
+int runProgram(int argc, char** argv, const ProgramHooks& hooks = {}, const QString& appDir = {});
+
+}  // namespace thl
