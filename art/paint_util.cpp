@@ -451,4 +451,18 @@ bool saveJpeg(const QImage& img, const QString& path) {
   return img.convertToFormat(QImage::Format_RGB32).save(path, "JPG", 90);
 }
 
+QPainterPath poly(std::initializer_list<QPointF> pts) {
+  QPainterPath path;
+  bool first = true;
+  for (const QPointF& pt : pts) {
+    if (first)
+      path.moveTo(pt);
+    else
+      path.lineTo(pt);
+    first = false;
+  }
+  path.closeSubpath();
+  return path;
+}
+
 }  // namespace art

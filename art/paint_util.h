@@ -117,4 +117,7 @@ void drawRubble(QPainter& p, Rng& rng, QPointF centre, double spread, int count,
 
 bool saveJpeg(const QImage& img, const QString& path);
 
+// A closed polygon through the points.
+QPainterPath poly(std::initializer_list<QPointF> pts);
+
 }  // namespace art

@@ -40,20 +40,6 @@ QColor wash(int r, int g, int b, int a = 110) {
   return QColor(r, g, b, a);
 }
 
-QPainterPath poly(std::initializer_list<QPointF> pts) {
-  QPainterPath path;
-  bool first = true;
-  for (const QPointF& pt : pts) {
-    if (first)
-      path.moveTo(pt);
-    else
-      path.lineTo(pt);
-    first = false;
-  }
-  path.closeSubpath();
-  return path;
-}
-
 void drawPeak(QPainter& p, QPointF base, double w, double h, bool snow) {
   const QPointF top = base + QPointF(w * 0.08, -h);
   QPainterPath hill = poly({base + QPointF(-w / 2, 0), top, base + QPointF(w / 2, 0)});

@@ -40,20 +40,6 @@ void glowingEye(QPainter& p, QPointF c, double r, QColor glow, QColor core) {
   p.drawEllipse(c, r * 0.45, r * 0.4);
 }
 
-QPainterPath poly(std::initializer_list<QPointF> pts) {
-  QPainterPath path;
-  bool first = true;
-  for (const QPointF& pt : pts) {
-    if (first)
-      path.moveTo(pt);
-    else
-      path.lineTo(pt);
-    first = false;
-  }
-  path.closeSubpath();
-  return path;
-}
-
 void paintZombie(QPainter& p) {
   monsterStage(p, QColor(90, 140, 70));
   const QColor skin(128, 150, 100), skinDark(70, 88, 60);

@@ -37,6 +37,7 @@ Control& panel(Control& c) {
 Control& panelText(Control& c) {
   c.setForeColor(kPanelText);
   c.setTransparent(true);
+  c.setFont({"宋体", 12, false});
   return c;
 }
 
