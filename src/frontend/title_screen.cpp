@@ -135,21 +135,16 @@ void TitleScreen::loadGame() {
       return;
     }
   }
-  // Read everything before anything changes: a damaged file leaves the title screen idle.
+  // Read everything before the game starts: a damaged file leaves the title screen idle.
   FoodRows food;
   std::string error;
   if (!ReadFoodTable(g.path(kFoodTablePath), food, &error)) {
     g.msgBox(error, "错误");
     return;
   }
-  GameState loaded;
-  if (!ReadSave(g, loaded, &error)) {
-    g.msgBox("存档损坏！", "错误");
-    return;
-  }
+  if (!ReadMemories(g)) return;
   beginStarting(false);
-  ApplyFoodTable(loaded, std::move(food));
-  g.state = std::move(loaded);
+  ApplyFoodTable(g.state, std::move(food));
 }
 
 void TitleScreen::bonus() {

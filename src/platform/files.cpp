@@ -17,25 +17,11 @@ namespace fs = std::filesystem;
 
 bool fileExists(const std::string& path) {
   std::error_code ec;
-  return fs::exists(fs::u8path(path), ec);
-}
-
-bool renameFile(const std::string& from, const std::string& to, std::string* error) {
-  std::error_code ec;
-  if (fs::exists(fs::u8path(to), ec)) {
-    if (error) *error = "文件已存在：" + to;
-    return false;
-  }
-  fs::rename(fs::u8path(from), fs::u8path(to), ec);
-  if (ec) {
-    if (error) *error = ec.message();
-    return false;
-  }
-  return true;
+  return fs::exists(fs::path(path), ec);
 }
 
 std::optional<std::vector<std::string>> readGbkLines(const std::string& path, std::string* error) {
-  std::ifstream in(fs::u8path(path), std::ios::binary);
+  std::ifstream in(fs::path(path), std::ios::binary);
   if (!in) {
     if (error) *error = "无法打开文件";
     return std::nullopt;

@@ -1,4 +1,4 @@
-// Files of the game: existence, renaming, and GBK text files of CR LF lines.
+// Files of the game: existence, and GBK text files of CR LF lines.
 #pragma once
 
 #include <optional>
@@ -8,9 +8,6 @@
 namespace thl {
 
 bool fileExists(const std::string& path);
-
-// Renames a file, replacing nothing: fails when the target exists. error receives why.
-bool renameFile(const std::string& from, const std::string& to, std::string* error = nullptr);
 
 // Reads a GBK text file as UTF-8 lines. Lines end in CR LF (a lone LF is taken too); a line break
 // after the last line is optional. On failure returns nothing and sets error (with the line

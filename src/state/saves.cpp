@@ -97,7 +97,7 @@ bool WriteSave(Game& game, std::string* error) {
 
   const std::string folder = game.path("/memories");
   std::error_code ec;
-  if (!std::filesystem::is_directory(std::filesystem::u8path(folder), ec)) {
+  if (!std::filesystem::is_directory(std::filesystem::path(folder), ec)) {
     if (error) *error = "存档文件夹 memories 不存在。";
     return false;
   }
@@ -106,7 +106,7 @@ bool WriteSave(Game& game, std::string* error) {
     targets[f] = game.path(kSaveFiles[f]);
     working[f] = workingName(targets[f]);
     if (fileExists(targets[f]) &&
-        !std::filesystem::is_regular_file(std::filesystem::u8path(targets[f]), ec)) {
+        !std::filesystem::is_regular_file(std::filesystem::path(targets[f]), ec)) {
       if (error) *error = targets[f] + " 不是一个文件。";
       return false;
     }
