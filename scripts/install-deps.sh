@@ -9,7 +9,7 @@ packages=(
   libsdl2-mixer-dev libfontconfig-dev
   fonts-arphic-ukai fonts-arphic-uming
   lame
-  libgtest-dev libbenchmark-dev
+  libgtest-dev
   xvfb xauth
 )
 
