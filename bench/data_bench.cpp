@@ -43,8 +43,8 @@ void fillBag(GameState& s) {
     s.BagItemName.push_back(s.ItemName[item]);
     s.BagItemInfo.push_back(s.ItemInfo[item]);
     s.BagFoodName.push_back(i % 2 ? "精*牛肉罐头    " : "良*矿泉水      ");
-    s.BagFoodHunger.push_back(static_cast<std::int16_t>(120 + i % 7));
-    s.BagFoodThirst.push_back(static_cast<std::int16_t>(-5 + i % 11));
+    s.BagFoodHunger.push_back(120 + i % 7);
+    s.BagFoodThirst.push_back(-5 + i % 11);
   }
   s.BagItemCount = 32767;
   s.BagFoodCount = 32767;
@@ -73,7 +73,8 @@ DataTimings measureData(int rounds) {
     for (int i = 0; i < rounds; ++i) {
       std::string error;
       auto t0 = Clock::now();
-      if (!WriteSave(game, &error)) throw std::runtime_error("save failed: " + error);
+      if (WriteSave(game, &error) != SaveResult::Saved)
+        throw std::runtime_error("save failed: " + error);
       save.push_back(ms(Clock::now() - t0));
 
       GameState loaded;

@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include "platform/game.h"
 #include "platform/screen.h"
 #include "screen_window.h"
 #include "sdl_audio.h"
@@ -238,7 +239,7 @@ void QtHost::closeRequested(ScreenWindow& window) {
         quit();
       break;
     case CloseAction::Handler:
-      run([screen] { screen->closeRequested(); });
+      run([screen] { screen->game().runHandler(*screen, [screen] { screen->closeRequested(); }); });
       break;
     case CloseAction::Ignore:
       break;

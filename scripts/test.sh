@@ -10,7 +10,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   dir=$root/build-asan
   bash "$root/scripts/build.sh" "$dir" -DTHL_SANITIZE=ON -DTHL_BUILD_BENCH=OFF
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
+  export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp THL_SAVE_KILLS=40
 else
   dir=$root/build
   bash "$root/scripts/build.sh" "$dir" -DTHL_BUILD_BENCH=ON

@@ -63,7 +63,7 @@ Control& dot(Control& c) {
 
 }  // namespace
 
-bool SleepTime(std::int16_t hour) {
+bool SleepTime(Integer hour) {
   return hour <= 6 || hour >= 21;
 }
 
@@ -175,7 +175,7 @@ void CampScreen::openShop() {
     RowItem.resize(r + 1);
     List1.setRow(r, num(static_cast<long long>(r + 1)) + "     " + s.ItemName[i] + "    售价：" +
                         num(s.ItemPrice[i]) + "金币");
-    RowItem[r] = static_cast<std::int16_t>(i);
+    RowItem[r] = i;
     ++r;
   }
   Label12.setCaption("我的金币：" + num(s.Gold));
@@ -195,16 +195,17 @@ void CampScreen::achievements() {
 void CampScreen::upgrade() {
   Game& g = game();
   GameState& s = g.state;
-  // Computed wide: a level past 3276 simply cannot be reached, and nothing wraps.
+  // Computed wide: a level past 3276 cannot be paid for, and a negative level (a damaged save, the
+  // console) pays a negative price that stops at the materials' limit.
   const long long level = s.CampLevel;
   const long long materials = level * 5, survivors = level * 10;
   if (g.msgBox("升级需要消耗" + num(materials) + "个建筑材料，需要达到" + num(survivors) +
                    "人力。" + CRLF + "是否确认升级？",
                "提示", Buttons::YesNo) != Answer::Yes)
     return;
-  if (s.Survivors >= survivors && s.Materials >= materials && level < INT16_MAX) {
-    s.Materials = static_cast<std::int16_t>(s.Materials - materials);
-    s.CampLevel = static_cast<std::int16_t>(level + 1);
+  if (s.Survivors >= survivors && s.Materials >= materials && level < Integer::kMax) {
+    s.Materials -= materials;
+    s.CampLevel = level + 1;
     campInformation();
   } else {
     g.msgBox("条件不足，无法升级！", "提示");

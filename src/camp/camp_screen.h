@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/saturate.h"
 #include "platform/screen.h"
 
 namespace thl {
@@ -23,7 +24,7 @@ class CampScreen : public Screen {
   // Lights the task dot when a shown task can be handed in.
   void RTask();
 
-  std::int16_t SelectedRow = 0;  // the shop row last clicked
+  Integer SelectedRow = 0;  // the shop row last clicked
 
   Control& Label1;    // 玩家状态
   Control& Label4;    // 外出探索
@@ -76,10 +77,10 @@ class CampScreen : public Screen {
   // Leaves the camp for another screen, if this build has it.
   void goTo(const char* screen, bool unloadFirst);
 
-  std::vector<std::int16_t> RowItem;  // the catalogue index shown in each shop row
+  std::vector<Integer> RowItem;  // the catalogue index shown in each shop row
 };
 
 // Sleeping is possible from 21:00 to 06:59.
-bool SleepTime(std::int16_t hour);
+bool SleepTime(Integer hour);
 
 }  // namespace thl

@@ -77,13 +77,13 @@ void BuildTasks(GameState& s) {
 
 bool CheckTask(const GameState& s, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= s.TaskNeed.size()) return false;
-  std::array<std::int16_t, 7> need{};
+  std::array<Integer, 7> need{};
   std::size_t k = 0;
   for (char c : s.TaskNeed[static_cast<std::size_t>(index)]) {
     if (c == ',') {
       ++k;
     } else if (c >= '0' && c <= '9' && k < need.size()) {
-      need[k] = sat16(need[k] * 10LL + (c - '0'));
+      need[k] = need[k] * 10LL + (c - '0');
     }
   }
   return s.Level >= need[0] && s.Day >= need[1] && s.KillCount >= need[2] &&

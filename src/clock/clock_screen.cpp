@@ -11,13 +11,13 @@ namespace thl {
 namespace {
 
 // The digit value of one character of a number's text; a sign counts as 0.
-std::int16_t digitOf(char c) {
-  return c >= '0' && c <= '9' ? static_cast<std::int16_t>(c - '0') : 0;
+int digitOf(char c) {
+  return c >= '0' && c <= '9' ? c - '0' : 0;
 }
 
 // Splits a value into its tens and units digits the way the clock reads a loaded time: a
 // one-character text gives 0 and the value; otherwise the first and the last character.
-void splitDigits(std::int16_t value, std::int16_t& tens, std::int16_t& units) {
+void splitDigits(Integer value, Integer& tens, Integer& units) {
   const std::string t = num(value);
   if (t.size() == 1) {
     tens = 0;
@@ -30,13 +30,13 @@ void splitDigits(std::int16_t value, std::int16_t& tens, std::int16_t& units) {
 
 // The number read from the text of tens followed by the text of units (10 * tens + units for
 // digits in range).
-std::int16_t joinDigits(std::int16_t tens, std::int16_t units) {
+Integer joinDigits(Integer tens, Integer units) {
   const std::string t = num(tens) + num(units);
   long long v = 0;
   auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec == std::errc::result_out_of_range) return tens < 0 ? INT16_MIN : INT16_MAX;
+  if (ec == std::errc::result_out_of_range) return tens < 0 ? Integer::kMin : Integer::kMax;
   if (ec != std::errc() || p != t.data() + t.size()) v = 10LL * tens + units;
-  return sat16(v);
+  return v;
 }
 
 }  // namespace
@@ -80,26 +80,26 @@ void ClockScreen::tick() {
   GameState& s = game().state;
   ++ticks_;
   if (ticks_ == 10) {
-    addSat(s.MinuteUnits, 1);
+    s.MinuteUnits += 1;
     ticks_ = 0;
   }
   if (s.MinuteUnits >= 10) {
-    addSat(s.MinuteUnits, -10);
-    addSat(s.MinuteTens, 1);
+    s.MinuteUnits -= 10;
+    s.MinuteTens += 1;
   }
   if (s.MinuteTens >= 6) {
-    addSat(s.MinuteTens, -6);
-    addSat(s.HourUnits, 1);
+    s.MinuteTens -= 6;
+    s.HourUnits += 1;
   }
   if (s.HourUnits >= 10) {
-    addSat(s.HourUnits, -10);
-    addSat(s.HourTens, 1);
+    s.HourUnits -= 10;
+    s.HourTens += 1;
   }
   // Midnight.
   if (s.HourTens >= 2 && s.HourUnits >= 4) {
-    addSat(s.HourUnits, -4);
-    addSat(s.HourTens, -2);
-    addSat(s.Day, 1);
+    s.HourUnits -= 4;
+    s.HourTens -= 2;
+    s.Day += 1;
     if (!s.SleptFlag) Timer5.setEnabled(true);
     s.SleptFlag = false;
   }
@@ -118,22 +118,22 @@ void ClockScreen::tick() {
 
 void ClockScreen::needsFall() {
   GameState& s = game().state;
-  addSat(s.Hunger, -1);
-  addSat(s.Thirst, -1);
+  s.Hunger -= 1;
+  s.Thirst -= 1;
   if (s.Health > 1000) s.Health = 1000;
 }
 
 void ClockScreen::healthLoss() {
   GameState& s = game().state;
-  if (s.Hunger < 400) addSat(s.Health, -6);
-  if (s.Thirst < 400) addSat(s.Health, -4);
-  if (s.Hunger < 200) addSat(s.Health, -3);
-  if (s.Thirst < 200) addSat(s.Health, -4);
+  if (s.Hunger < 400) s.Health -= 6;
+  if (s.Thirst < 400) s.Health -= 4;
+  if (s.Hunger < 200) s.Health -= 3;
+  if (s.Thirst < 200) s.Health -= 4;
 }
 
 void ClockScreen::healthGain() {
   GameState& s = game().state;
-  if (s.Health < 1000 && s.Hunger > 600 && s.Thirst > 600) addSat(s.Health, 5LL + s.Power);
+  if (s.Health < 1000 && s.Hunger > 600 && s.Thirst > 600) s.Health += 5LL + s.Power;
 }
 
 void ClockScreen::stayUpPenalty() {
@@ -143,7 +143,7 @@ void ClockScreen::stayUpPenalty() {
       std::string("你行动了一整天已经累得不行了...赶快回营地睡一觉吧，记得下次24点前睡觉哦！") +
           CRLF + "        扣除100健康值  ",
       "你熬夜了");
-  addSat(s.Health, -100);
+  s.Health -= 100;
   Timer5.setEnabled(false);
 }
 

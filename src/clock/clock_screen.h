@@ -40,7 +40,7 @@ class ClockScreen : public Screen {
   void stayUpPenalty();
   void loopMusic();
 
-  std::int16_t ticks_ = 0;
+  Integer ticks_ = 0;
 };
 
 // Plays a sound effect (path as the game writes it, e.g. "\date\backmusic\fintask.mp3") on the

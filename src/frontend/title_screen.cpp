@@ -3,10 +3,9 @@
 #include "camp/tasks.h"
 #include "platform/files.h"
 #include "platform/game.h"
-#include "platform/record.h"
-#include "platform/text.h"
 #include "player/items.h"
 #include "state/food_table.h"
+#include "state/names.h"
 #include "state/saves.h"
 
 namespace thl {
@@ -66,7 +65,7 @@ void TitleScreen::load() {
   for (const char* name : {"时间", "玩家", "营地", "地图", "设置", "控制台"}) g.unload(name);
   BuildItems(g.state);
   BuildTasks(g.state);
-  Empet(g.state);
+  g.resetState();
 }
 
 void TitleScreen::scroll() {
@@ -103,15 +102,10 @@ void TitleScreen::newGame() {
   Game& g = game();
   GameState& s = g.state;
   s.PlayerName = g.inputBox("请输入你的名字：", "拓荒录", "");
-  if (s.PlayerName.empty()) return;
-  if (charCount(s.PlayerName) > 8) {
-    g.msgBox("名字过长！请重试！", "错误");
-    s.PlayerName.clear();
-    return;
-  }
-  // The saved game must be able to hold the name.
-  if (!fitsRecord(s.PlayerName) || !utf8ToGbk(s.PlayerName)) {
-    g.msgBox("名字中不能有双引号或无法保存的字符！请重试！", "错误");
+  const NameProblem problem = CheckName(s.PlayerName);
+  if (problem == NameProblem::Empty) return;
+  if (problem != NameProblem::None) {
+    g.msgBox(NameMessage(problem), "错误");
     s.PlayerName.clear();
     return;
   }
@@ -125,15 +119,15 @@ void TitleScreen::newGame() {
 
 void TitleScreen::loadGame() {
   Game& g = game();
-  if (!fileExists(g.path(kSaveFiles[0]))) {
-    g.msgBox("未发现存档！", "错误");
-    return;
-  }
-  for (int f = 1; f < 4; ++f) {
-    if (!fileExists(g.path(kSaveFiles[f]))) {
+  switch (FindSave(g)) {
+    case SavePresence::None:
+      g.msgBox("未发现存档！", "错误");
+      return;
+    case SavePresence::Incomplete:
       g.msgBox("存档损坏！", "错误");
       return;
-    }
+    case SavePresence::Whole:
+      break;
   }
   // Read everything before the game starts: a damaged file leaves the title screen idle.
   FoodRows food;

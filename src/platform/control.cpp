@@ -121,10 +121,7 @@ bool Control::clickable() const {
 }
 
 void Control::dispatch(const std::function<void()>& handler) {
-  if (!handler) return;
-  // The handler may unload this screen; keep it alive until the handler returns.
-  auto keep = screen_.shared_from_this();
-  handler();
+  screen_.game().runHandler(screen_, handler);
 }
 
 void Control::click() {
@@ -175,7 +172,7 @@ void Timer::fire() {
   if (!running() || inHandler_ || !onTimer) return;
   auto keep = screen_.shared_from_this();
   inHandler_ = true;
-  onTimer();
+  screen_.game().runHandler(screen_, onTimer);
   inHandler_ = false;
 }
 

@@ -1,48 +1,116 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/text.h"
 
 namespace thl {
 
-namespace fs = std::filesystem;
+namespace {
+
+FileHook& hook() {
+  static FileHook h;
+  return h;
+}
+
+// Asks the test hook whether the operation may go ahead; false (with errno set) if it must fail.
+bool allowed(FileOp op, const std::string& path) {
+  if (!hook()) return true;
+  const int e = hook()(op, path);
+  if (e == 0) return true;
+  errno = e;
+  return false;
+}
+
+bool fail(std::string* error, const std::string& what) {
+  if (error) *error = what + "（" + std::strerror(errno) + "）";
+  return false;
+}
+
+// close() that reports a failure; the descriptor is gone either way.
+bool closeFile(int fd, const std::string& path, std::string* error) {
+  if (!allowed(FileOp::Close, path)) {
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return fail(error, "无法关闭文件");
+  }
+  if (::close(fd) != 0) return fail(error, "无法关闭文件");
+  return true;
+}
+
+}  // namespace
+
+void setFileHook(FileHook h) {
+  hook() = std::move(h);
+}
 
 bool fileExists(const std::string& path) {
   std::error_code ec;
-  return fs::exists(fs::path(path), ec);
+  return std::filesystem::exists(std::filesystem::path(path), ec);
 }
 
-std::optional<std::vector<std::string>> readGbkLines(const std::string& path, std::string* error) {
-  std::ifstream in(fs::path(path), std::ios::binary);
-  if (!in) {
-    if (error) *error = "无法打开文件";
+std::optional<std::string> readFileBytes(const std::string& path, std::string* error,
+                                         std::size_t maxLines, std::size_t maxBytes) {
+  if (!allowed(FileOp::Open, path)) return fail(error, "无法打开文件"), std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(error, "无法打开文件"), std::nullopt;
+  auto giveUp = [&](const std::string& what) {
+    const int e = errno;
+    if (error) *error = e != 0 ? what + "（" + std::strerror(e) + "）" : what;
+    ::close(fd);
     return std::nullopt;
+  };
+  struct stat st {};
+  errno = 0;
+  if (!allowed(FileOp::Stat, path) || ::fstat(fd, &st) != 0) return giveUp("无法读取文件信息");
+  errno = 0;
+  if (!S_ISREG(st.st_mode)) return giveUp("不是一个普通文件");
+  std::string bytes;
+  if (st.st_size > 0 && static_cast<unsigned long long>(st.st_size) <= maxBytes)
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+  std::size_t breaks = 0;
+  char buffer[1 << 16];
+  for (;;) {
+    if (!allowed(FileOp::Read, path)) return giveUp("读取文件失败");
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return giveUp("读取文件失败");
+    }
+    if (n == 0) break;
+    errno = 0;
+    if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
+      return giveUp("文件过大（超过" + num(static_cast<long long>(maxBytes)) + "字节）");
+    for (ssize_t k = 0; k < n; ++k) breaks += buffer[k] == '\n';
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    // More line breaks than lines allowed, or text after the last allowed line.
+    const bool textAfter = !bytes.empty() && bytes.back() != '\n';
+    if (breaks > maxLines || (breaks == maxLines && textAfter))
+      return giveUp("行数过多（超过" + num(static_cast<long long>(maxLines)) + "行）");
   }
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = "读取文件失败";
-    return std::nullopt;
-  }
-  const std::string bytes = buf.str();
-  // Convert the whole file at once; only when that fails, look for the line at fault.
+  if (!closeFile(fd, path, error)) return std::nullopt;
+  return bytes;
+}
+
+std::optional<std::vector<std::string>> gbkLines(std::string_view bytes, std::string* error) {
+  // Convert the whole text at once; only when that fails, look for the line at fault.
   auto text = gbkToUtf8(bytes);
   if (!text) {
     std::size_t start = 0;
     long long line = 1;
     for (;;) {
-      std::size_t nl = bytes.find('\n', start);
-      std::string_view part = std::string_view(bytes).substr(
-          start, nl == std::string::npos ? std::string::npos : nl - start);
-      if (!gbkToUtf8(part) || nl == std::string::npos) break;
+      const std::size_t nl = bytes.find('\n', start);
+      const std::string_view part =
+          bytes.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+      if (!gbkToUtf8(part) || nl == std::string_view::npos) break;
       start = nl + 1;
       ++line;
     }
@@ -50,57 +118,108 @@ std::optional<std::vector<std::string>> readGbkLines(const std::string& path, st
     return std::nullopt;
   }
   std::vector<std::string> lines;
-  std::string_view all = *text;
+  const std::string_view all = *text;
   std::size_t start = 0;
   while (start < all.size()) {
-    std::size_t nl = all.find('\n', start);
-    std::size_t stop = nl == std::string::npos ? all.size() : nl;
+    const std::size_t nl = all.find('\n', start);
+    const std::size_t stop = nl == std::string_view::npos ? all.size() : nl;
     std::size_t end = stop;
     if (end > start && all[end - 1] == '\r') --end;
     lines.emplace_back(all.substr(start, end - start));
-    if (nl == std::string::npos) break;
+    if (nl == std::string_view::npos) break;
     start = nl + 1;
   }
   return lines;
 }
 
-bool writeGbkLines(const std::string& path, const std::vector<std::string>& lines,
-                   std::string* error) {
-  std::string bytes;
+std::optional<std::vector<std::string>> readGbkLines(const std::string& path, std::string* error,
+                                                     std::size_t maxLines) {
+  auto bytes = readFileBytes(path, error, maxLines);
+  if (!bytes) return std::nullopt;
+  return gbkLines(*bytes, error);
+}
+
+std::optional<std::string> gbkBytes(const std::vector<std::string>& lines, std::string* error) {
+  std::string text;
+  std::size_t size = 0;
+  for (const auto& l : lines) size += l.size() + 2;
+  text.reserve(size);
+  for (const auto& l : lines) {
+    text += l;
+    text += CRLF;
+  }
+  // A line break inside a line would make two lines of it.
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    auto gbk = utf8ToGbk(lines[i]);
-    if (!gbk) {
-      if (error) *error = "第" + num(static_cast<long long>(i + 1)) + "行含有无法保存的字符";
-      return false;
+    if (lines[i].find_first_of("\r\n") != std::string::npos) {
+      if (error) *error = "第" + num(static_cast<long long>(i + 1)) + "行含有换行";
+      return std::nullopt;
     }
-    bytes += *gbk;
-    bytes += CRLF;
   }
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (error) *error = std::strerror(errno);
-    return false;
+  auto gbk = utf8ToGbk(text);
+  if (gbk) return gbk;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!utf8ToGbk(lines[i])) {
+      if (error) *error = "第" + num(static_cast<long long>(i + 1)) + "行含有无法保存的字符";
+      return std::nullopt;
+    }
   }
+  if (error) *error = "含有无法保存的字符";
+  return std::nullopt;
+}
+
+bool writeFileBytes(const std::string& path, std::string_view bytes, std::string* error) {
+  if (!allowed(FileOp::Open, path)) return fail(error, "无法创建文件");
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(error, "无法创建文件");
+  auto giveUp = [&](const std::string& what) {
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return fail(error, what);
+  };
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (!allowed(FileOp::Write, path)) return giveUp("写入文件失败");
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (error) *error = std::strerror(errno);
-      ::close(fd);
-      return false;
+      return giveUp("写入文件失败");
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0) {
-    if (error) *error = std::strerror(errno);
+  if (!allowed(FileOp::Sync, path) || ::fsync(fd) != 0) return giveUp("无法把文件写到磁盘上");
+  return closeFile(fd, path, error);
+}
+
+bool writeGbkLines(const std::string& path, const std::vector<std::string>& lines,
+                   std::string* error) {
+  auto bytes = gbkBytes(lines, error);
+  return bytes && writeFileBytes(path, *bytes, error);
+}
+
+bool renameFile(const std::string& from, const std::string& to, std::string* error) {
+  if (!allowed(FileOp::Rename, from) || std::rename(from.c_str(), to.c_str()) != 0)
+    return fail(error, "无法改名");
+  return true;
+}
+
+bool removeFile(const std::string& path, std::string* error) {
+  if (!allowed(FileOp::Remove, path)) return fail(error, "无法删除文件");
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return fail(error, "无法删除文件");
+  return true;
+}
+
+bool syncFolder(const std::string& folder, std::string* error) {
+  if (!allowed(FileOp::OpenFolder, folder)) return fail(error, "无法打开文件夹");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return fail(error, "无法打开文件夹");
+  if (!allowed(FileOp::SyncFolder, folder) || ::fsync(fd) != 0) {
+    const int e = errno;
     ::close(fd);
-    return false;
+    errno = e;
+    return fail(error, "无法把文件夹写到磁盘上");
   }
-  if (::close(fd) != 0) {
-    if (error) *error = std::strerror(errno);
-    return false;
-  }
+  ::close(fd);
   return true;
 }
 

@@ -1,22 +1,61 @@
-// Files of the game: existence, and GBK text files of CR LF lines.
+// Files of the game: existence, GBK text files of CR LF lines, renames and removals, and flushing
+// a folder to the disk. Every operation that can fail says so with a message; none fails quietly.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace thl {
 
+// The operations a game's file work is made of, each one system call.
+enum class FileOp { Open, Stat, Read, Write, Sync, Close, Rename, Remove, OpenFolder, SyncFolder };
+
+// For tests: called before every file operation with the path it works on. A non-zero result
+// makes that operation fail with that errno value; the hook may also end the process there, as a
+// crash would. Null (the default) lets every operation through.
+using FileHook = std::function<int(FileOp op, const std::string& path)>;
+void setFileHook(FileHook hook);
+
 bool fileExists(const std::string& path);
 
-// Reads a GBK text file as UTF-8 lines. Lines end in CR LF (a lone LF is taken too); a line break
-// after the last line is optional. On failure returns nothing and sets error (with the line
-// number when a line is not valid GBK).
-std::optional<std::vector<std::string>> readGbkLines(const std::string& path, std::string* error);
+// The whole content of a file that is at most maxBytes long and holds at most maxLines lines (a
+// line break after the last line is optional). Reading stops as soon as either is passed, so a
+// huge file is refused quickly. A folder, an unreadable file or a failed read is an error, never
+// an empty file.
+std::optional<std::string> readFileBytes(
+    const std::string& path, std::string* error,
+    std::size_t maxLines = std::numeric_limits<std::size_t>::max(),
+    std::size_t maxBytes = std::size_t{64} << 20);
 
-// Writes UTF-8 lines as GBK, each ended by CR LF, and flushes them to the disk. Fails (with
-// error) when the file cannot be written or a line has a character GBK cannot hold.
+// GBK text to UTF-8 lines. Lines end in CR LF (a lone LF is taken too); a line break after the last
+// line is optional. Fails (with the number of the line at fault) on text that is not GBK.
+std::optional<std::vector<std::string>> gbkLines(std::string_view bytes, std::string* error);
+
+// readFileBytes, then gbkLines.
+std::optional<std::vector<std::string>> readGbkLines(
+    const std::string& path, std::string* error,
+    std::size_t maxLines = std::numeric_limits<std::size_t>::max());
+
+// UTF-8 lines as GBK bytes, each ended by CR LF; fails (with the line) on a character GBK cannot
+// hold.
+std::optional<std::string> gbkBytes(const std::vector<std::string>& lines, std::string* error);
+
+// Creates or empties the file, writes the bytes, flushes them to the disk and closes it.
+bool writeFileBytes(const std::string& path, std::string_view bytes, std::string* error);
+// gbkBytes, then writeFileBytes.
 bool writeGbkLines(const std::string& path, const std::vector<std::string>& lines,
                    std::string* error);
+
+// Renames a file, replacing one that has the new name.
+bool renameFile(const std::string& from, const std::string& to, std::string* error);
+// Removes a file; a file that is not there is no error.
+bool removeFile(const std::string& path, std::string* error);
+// Flushes a folder's list of names (renames, new and removed files) to the disk.
+bool syncFolder(const std::string& folder, std::string* error);
 
 }  // namespace thl

@@ -67,6 +67,37 @@ void Game::start() {
   show("登录");
 }
 
+void Game::resetState() {
+  Empet(state);
+  ++resets_;
+}
+
+void Game::runHandler(Screen& screen, const std::function<void()>& handler) {
+  if (!handler) return;
+  // The handler may unload its own screen; the screen stays alive until the handler returns.
+  handlers_.push_back({screen.shared_from_this()});
+  struct Pop {
+    std::vector<Handler>& h;
+    ~Pop() { h.pop_back(); }
+  } pop{handlers_};
+  try {
+    handler();
+  } catch (const HandlerEnded&) {
+    // Its game is over: nothing more of it runs.
+  }
+}
+
+Game::BoxWatch Game::watchBox() const {
+  if (handlers_.empty()) return {};
+  Screen* s = handlers_.back().screen.get();
+  return {s, s->loaded(), resets_};
+}
+
+void Game::endHandlerIfGone(const BoxWatch& watch) const {
+  if (watch.screen == nullptr) return;
+  if ((watch.wasLoaded && !watch.screen->loaded()) || watch.resets != resets_) throw HandlerEnded{};
+}
+
 double Game::rnd() {
   return host_.random();
 }
@@ -76,12 +107,18 @@ int Game::draw(int n, int a) {
 }
 
 Answer Game::msgBox(const std::string& text, const std::string& title, Buttons buttons) {
-  return host_.messageBox(text, title, buttons);
+  const BoxWatch watch = watchBox();
+  const Answer answer = host_.messageBox(text, title, buttons);
+  endHandlerIfGone(watch);
+  return answer;
 }
 
 std::string Game::inputBox(const std::string& prompt, const std::string& title,
                            const std::string& defaultText) {
-  return host_.inputBox(prompt, title, defaultText);
+  const BoxWatch watch = watchBox();
+  std::string answer = host_.inputBox(prompt, title, defaultText);
+  endHandlerIfGone(watch);
+  return answer;
 }
 
 void Game::quit() {

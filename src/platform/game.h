@@ -15,6 +15,10 @@
 
 namespace thl {
 
+// Thrown from inside a handler whose game has ended while it waited in a modal box; the platform
+// catches it where the handler was called, so the rest of the handler never runs.
+struct HandlerEnded {};
+
 class Game {
  public:
   using Factory = std::function<std::shared_ptr<Screen>(Game&)>;
@@ -53,10 +57,23 @@ class Game {
   // Starts the program on the title screen.
   void start();
 
+  // Puts the state back to a new game (Empet). A handler that is waiting in a box meanwhile belongs
+  // to the game that ended, and ends when its box closes.
+  void resetState();
+
+  // Runs a handler of a screen's control or timer. While a handler waits in a modal box the
+  // timers keep firing, and the game can end meanwhile (the survivor dies, the player goes back
+  // to the title): when the box closes and the handler's screen has been unloaded in the meantime,
+  // or the state has been reset, the handler ends there and changes nothing more. Handlers never
+  // check this themselves.
+  void runHandler(Screen& screen, const std::function<void()>& handler);
+
   // A uniform random number in [0, 1), and the integer draw Int(rnd * n) + a.
   double rnd();
   int draw(int n, int a);
 
+  // Modal boxes. Inside a handler, they end it (HandlerEnded) if its game ended while they were
+  // open.
   Answer msgBox(const std::string& text, const std::string& title, Buttons buttons = Buttons::Ok);
   std::string inputBox(const std::string& prompt, const std::string& title,
                        const std::string& defaultText = "");
@@ -68,6 +85,22 @@ class Game {
   std::map<std::string, Factory> factories_;
   std::map<std::string, std::shared_ptr<Screen>> loaded_;
   std::vector<std::string> order_;  // load order, for loadedScreens()
+
+  // The handlers running now, innermost last.
+  struct Handler {
+    std::shared_ptr<Screen> screen;
+  };
+  std::vector<Handler> handlers_;
+  long long resets_ = 0;  // how many times the state was put back to a new game
+
+  // What a box must find unchanged when it closes for its handler to go on.
+  struct BoxWatch {
+    Screen* screen = nullptr;  // the handler's screen, null outside handlers
+    bool wasLoaded = false;
+    long long resets = 0;
+  };
+  BoxWatch watchBox() const;
+  void endHandlerIfGone(const BoxWatch& watch) const;
 };
 
 // Registers every screen of the game.

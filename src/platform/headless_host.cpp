@@ -1,5 +1,7 @@
 #include "platform/headless_host.h"
 
+#include <algorithm>
+
 #include "platform/control.h"
 #include "platform/files.h"
 #include "platform/screen.h"
@@ -48,7 +50,7 @@ void HeadlessHost::advance(long long ms) {
       }
     }
     if (next == nullptr) break;
-    now_ = best.at;
+    now_ = std::max(now_, best.at);  // a box opened meanwhile may have moved time on
     // Schedule the next round first; the handler may stop or restart the timer itself.
     timers_[next] = {best.at + next->interval(), best.seq};
     next->fire();
@@ -61,13 +63,18 @@ Answer HeadlessHost::messageBox(const std::string& text, const std::string& titl
   boxes.push_back({text, title, buttons, false});
   if (whileBoxOpen) whileBoxOpen(boxes.back());
   if (buttons == Buttons::Ok) {
-    if (!answers.empty() && answers.front() == Answer::Ok) answers.pop_front();
+    if (!answers.empty() && answers.front().answer == Answer::Ok) {
+      const long long wait = answers.front().afterMs;
+      answers.pop_front();
+      advance(wait);
+    }
     return Answer::Ok;
   }
   if (answers.empty()) return defaultAnswer;
-  Answer a = answers.front();
+  const Reply r = answers.front();
   answers.pop_front();
-  return a;
+  advance(r.afterMs);
+  return r.answer;
 }
 
 std::string HeadlessHost::inputBox(const std::string& prompt, const std::string& title,
@@ -75,9 +82,10 @@ std::string HeadlessHost::inputBox(const std::string& prompt, const std::string&
   boxes.push_back({prompt, title, Buttons::Ok, true});
   if (whileBoxOpen) whileBoxOpen(boxes.back());
   if (inputs.empty()) return "";
-  std::string s = inputs.front();
+  const Typed t = inputs.front();
   inputs.pop_front();
-  return s;
+  advance(t.afterMs);
+  return t.text;
 }
 
 void HeadlessHost::timerChanged(Timer& timer) {

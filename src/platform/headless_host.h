@@ -38,11 +38,26 @@ class HeadlessHost : public Host {
   // fire in the order they were started).
   void advance(long long ms);
 
+  // A scripted answer to a box, given afterMs of virtual time after the box opened: the game's
+  // timers keep firing while it is open, as they do for a player who takes their time.
+  struct Reply {
+    Reply(Answer a, long long ms = 0) : answer(a), afterMs(ms) {}  // NOLINT: implicit
+    Answer answer;
+    long long afterMs;
+  };
+  struct Typed {
+    Typed(std::string t, long long ms = 0) : text(std::move(t)), afterMs(ms) {}  // NOLINT
+    Typed(const char* t, long long ms = 0) : text(t), afterMs(ms) {}             // NOLINT
+    std::string text;
+    long long afterMs;
+  };
+
   // Scripted answers, used in order; when none is left an OK box answers Ok and a Yes/No box
-  // answers the default answer.
-  std::deque<Answer> answers;
+  // answers the default answer, at once. An OK box takes a scripted Ok (with its delay) when one
+  // is next.
+  std::deque<Reply> answers;
   Answer defaultAnswer = Answer::Yes;
-  std::deque<std::string> inputs;  // input box answers; "" (cancel) when none is left
+  std::deque<Typed> inputs;  // input box answers; "" (cancel) at once when none is left
   // Called while a box is open, before it is answered (for example to move time on meanwhile).
   std::function<void(const Box&)> whileBoxOpen;
   std::vector<Box> boxes;  // every box shown

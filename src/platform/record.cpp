@@ -1,7 +1,6 @@
 #include "platform/record.h"
 
 #include <charconv>
-#include <limits>
 
 namespace thl {
 
@@ -42,15 +41,17 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// A whole decimal number that fits the variable; nothing is brought to the limit here, a value
+// out of range is a damaged file.
 template <class T>
-bool parseInt(std::string_view field, T& out) {
+bool parseInt(std::string_view field, Saturating<T>& out) {
   if (field.empty()) return false;
   if (field.front() == '+') field.remove_prefix(1);
   long long v = 0;
   auto [p, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
   if (ec != std::errc() || p != field.data() + field.size()) return false;
-  if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) return false;
-  out = static_cast<T>(v);
+  if (v < Saturating<T>::kMin || v > Saturating<T>::kMax) return false;
+  out = v;
   return true;
 }
 
@@ -92,17 +93,20 @@ bool RecordReader::text(std::string& out) {
   std::string f;
   bool quoted = false;
   if (!rawField(f, quoted)) return false;
+  // Written back, such a text would end at its own quote: it could never be saved again. Texts are
+  // written in quotes, so an empty field without them is one that is missing (a line cut short).
+  if (!quoted && (f.empty() || f.find('"') != std::string::npos)) return false;
   out = std::move(f);
   return true;
 }
 
-bool RecordReader::int16(std::int16_t& out) {
+bool RecordReader::int16(Integer& out) {
   std::string f;
   bool quoted = false;
   return rawField(f, quoted) && !quoted && parseInt(f, out);
 }
 
-bool RecordReader::int32(std::int32_t& out) {
+bool RecordReader::int32(Long& out) {
   std::string f;
   bool quoted = false;
   return rawField(f, quoted) && !quoted && parseInt(f, out);

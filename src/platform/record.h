@@ -3,9 +3,10 @@
 // plain decimal.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/saturate.h"
 
 namespace thl {
 
@@ -23,14 +24,14 @@ class RecordWriter {
 };
 
 // Reads the fields of one line in order. Each read returns false when the next field is missing
-// or does not fit the variable (a number out of range, text where a number is expected, ...); the
-// variable is then left unchanged.
+// or does not fit the variable (a number out of range, text where a number is expected, an unquoted
+// text holding a double quote, ...); the variable is then left unchanged.
 class RecordReader {
  public:
   explicit RecordReader(std::string_view line) : rest_(line) {}
   bool text(std::string& out);
-  bool int16(std::int16_t& out);
-  bool int32(std::int32_t& out);
+  bool int16(Integer& out);
+  bool int32(Long& out);
   bool boolean(bool& out);
   // True when every field has been read.
   bool atEnd() const;

@@ -7,7 +7,7 @@ namespace {
 struct Item {
   const char* name;
   const char* info;
-  std::int16_t price;
+  int price;
   bool inShop;
 };
 

@@ -1,8 +1,5 @@
 #include "state/food_table.h"
 
-#include <cmath>
-#include <limits>
-
 #include "platform/files.h"
 #include "platform/game.h"
 #include "platform/text.h"
@@ -11,34 +8,14 @@ namespace thl {
 
 namespace {
 
-// A number field: a decimal number with optional sign, optionally surrounded by blanks; a fraction
-// goes to the nearest whole number, halves to the even one. It must fit 16 bits.
-bool parseGain(const std::string& field, std::int16_t& out) {
-  std::size_t b = 0, e = field.size();
-  while (b < e && field[b] == ' ') ++b;
-  while (e > b && field[e - 1] == ' ') --e;
-  if (b == e) return false;
-  std::size_t i = b;
-  bool negative = false;
-  if (field[i] == '-' || field[i] == '+') negative = field[i++] == '-';
-  double whole = 0;
-  bool digits = false;
-  while (i < e && field[i] >= '0' && field[i] <= '9') {
-    whole = whole * 10 + (field[i++] - '0');
-    digits = true;
-  }
-  if (i < e && field[i] == '.') {
-    double scale = 0.1;
-    for (++i; i < e && field[i] >= '0' && field[i] <= '9'; ++i, scale /= 10) {
-      whole += (field[i] - '0') * scale;
-      digits = true;
-    }
-  }
-  if (!digits || i != e) return false;
-  double v = std::nearbyint(negative ? -whole : whole);  // the default rounding: halves to even
-  if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
-    return false;
-  out = static_cast<std::int16_t>(v);
+// A number field: a number with optional sign, optionally surrounded by blanks and nothing else; a
+// fraction goes to the nearest whole number, halves to the even one. It must fit 16 bits.
+bool parseGain(const std::string& field, Integer& out) {
+  std::size_t used = 0;
+  const auto v = leadingNumber(field, &used);
+  if (!v || field.find_first_not_of(" \t", used) != std::string::npos) return false;
+  if (*v < Integer::kMin || *v > Integer::kMax) return false;
+  out = *v;
   return true;
 }
 
@@ -71,7 +48,12 @@ bool ReadFoodTable(const std::string& path, FoodRows& rows, std::string* error) 
   for (std::size_t r = 0; r < lines->size(); ++r) {
     const std::string& line = (*lines)[r];
     const std::string at = where + " 第" + num(static_cast<long long>(r + 1)) + "行";
-    std::int16_t hunger = 0, thirst = 0;
+    Integer hunger = 0, thirst = 0;
+    // Characters 1-20 at least: the name, the hunger and the thirst columns.
+    if (charCount(line) < 20) {
+      if (error) *error = at + "：一行至少要有20个字符（名字12个、饥饿值4个、口渴值4个）。";
+      return false;
+    }
     if (!parseGain(charSub(line, 12, 4), hunger)) {
       if (error) *error = at + "：第13至16个字符应为饥饿值（-32768至32767的数字）。";
       return false;
@@ -89,7 +71,7 @@ bool ReadFoodTable(const std::string& path, FoodRows& rows, std::string* error) 
 }
 
 void ApplyFoodTable(GameState& s, FoodRows&& rows) {
-  s.FoodCount = static_cast<std::int16_t>(rows.name.size() - 1);
+  s.FoodCount = rows.name.size() - 1;
   s.FoodName = std::move(rows.name);
   s.FoodHunger = std::move(rows.hunger);
   s.FoodThirst = std::move(rows.thirst);

@@ -16,8 +16,8 @@ inline constexpr const char* kFoodTablePath = "\\date\\game\\eatting.qrsv";
 
 struct FoodRows {
   std::vector<std::string> name;  // index 0 holds nothing, rows 1..count
-  std::vector<std::int16_t> hunger;
-  std::vector<std::int16_t> thirst;
+  std::vector<Integer> hunger;
+  std::vector<Integer> thirst;
 };
 
 // Reads the food table file. On failure returns false and sets error to a message for the player

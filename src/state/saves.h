@@ -1,6 +1,14 @@
 // The saved game: four GBK text files in "memories" beside the program.
 //   ID.qrsv  the main record (27 fields)      IDL.qrsv  props in the bag, one per line
 //   IDF.qrsv foods in the bag, one per line   IDT.qrsv  done/open state of every task
+//
+// A save replaces all four or none. The new files are written whole under their working names
+// (".txt") and flushed to the disk; then a small check file, ID.sum (the size and checksum of each
+// of the four), takes its name in one rename: from that moment the new save is the save, and the
+// working files take the ".qrsv" names. A save cut short at any point, by an error or a crash,
+// leaves either the whole previous save or the whole new one: a reader takes each file from
+// whichever name matches ID.sum, and the next save finishes or clears what was left. A save
+// without ID.sum (written by hand or by an older version of the game) is read as it is.
 #pragma once
 
 #include <string>
@@ -13,17 +21,28 @@ class Game;
 
 inline constexpr const char* kSaveFiles[4] = {"/memories/ID.qrsv", "/memories/IDL.qrsv",
                                               "/memories/IDF.qrsv", "/memories/IDT.qrsv"};
+inline constexpr const char* kSaveCheckFile = "/memories/ID.sum";
 
-// Writes the four files. The new files are written whole under their working names (".txt")
-// first and take the ".qrsv" names only then, so a failure part-way leaves the previous saved
-// game as it was. Returns false with a message for the player on failure.
-bool WriteSave(Game& game, std::string* error);
+enum class SaveResult {
+  Saved,       // the new save is whole on the disk
+  NotSaved,    // nothing was replaced: the previous save is as it was
+  Unfinished,  // the new save is whole and is the save, but tidying its files up failed; the next
+               // load reads it and the next save finishes the job
+};
+
+// Writes the four files. On anything but Saved, error says what went wrong.
+SaveResult WriteSave(Game& game, std::string* error);
 
 // The save action: asks first, writes, and tells the player how it went.
 void SaveGame(Game& game);
 
-// Reads the saved game into a copy of the state; the copy is complete only when every file is
-// whole and every field fits. Returns false (state untouched) with a message otherwise.
+// Which files of the saved game are there, as the title screen's load entry asks.
+enum class SavePresence { None, Incomplete, Whole };
+SavePresence FindSave(Game& game);
+
+// Reads the saved game and puts what it holds into `into` (the values of the main record, the bag
+// and the task states; the rest of `into` stays), but only when every file is whole and every
+// field fits. Returns false (`into` untouched) with a message otherwise.
 bool ReadSave(Game& game, GameState& into, std::string* error);
 
 // Reads the saved game into the game state; on a damaged save shows "存档损坏！" and changes

@@ -106,6 +106,51 @@ TEST_F(CampTest, TheUpgradeAsksThenChecksMaterialsAndSurvivors) {
             "营地等级：2   营地耐久：1000/1000   隐蔽系数：0\r\n\r\n幸存者人数：10 建筑材料：0");
 }
 
+TEST_F(CampTest, TheUpgradeAtLevelMinusOneZeroAndTheTop) {
+  struct Case {
+    std::int16_t level, survivors, materials;
+    const char* question;
+    std::int16_t levelAfter, materialsAfter;
+  } cases[] = {
+      // A negative level pays a negative price; the materials stop at their limit.
+      {-1, 0, 32765, "升级需要消耗-5个建筑材料，需要达到-10人力。\r\n是否确认升级？", 0, 32767},
+      {0, 0, 7, "升级需要消耗0个建筑材料，需要达到0人力。\r\n是否确认升级？", 1, 7},
+      {32767, 32767, 32767, "升级需要消耗163835个建筑材料，需要达到327670人力。\r\n是否确认升级？",
+       32767, 32767},
+  };
+  for (const auto& c : cases) {
+    s().CampLevel = c.level;
+    s().Survivors = c.survivors;
+    s().Materials = c.materials;
+    host.boxes.clear();
+    host.answers = {Answer::Yes};
+    camp().Command2.click();
+    ASSERT_GE(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, c.question);
+    EXPECT_EQ(s().CampLevel, c.levelAfter) << c.level;
+    EXPECT_EQ(s().Materials, c.materialsAfter) << c.level;
+  }
+}
+
+// The upgrade question waits while the clock runs on: if the survivor dies meanwhile, the answer
+// must change nothing in the next game.
+TEST_F(CampTest, ADeathWhileTheUpgradeQuestionIsOpenChangesNothingAfter) {
+  s().Survivors = 10;
+  s().Materials = 5;
+  s().Health = 0;
+  host.boxes.clear();
+  host.answers = {{Answer::Yes, 1000}};
+  camp().Command2.click();
+  ASSERT_EQ(boxTexts(),
+            (std::vector<std::string>{"升级需要消耗5个建筑材料，需要达到10人力。\r\n是否确认升级？",
+                                      "小明你死了！"}));
+  ASSERT_NE(screen("登录"), nullptr);
+  EXPECT_EQ(screen("营地"), nullptr);
+  EXPECT_EQ(s().CampLevel, 1);
+  EXPECT_EQ(s().Materials, 0);
+  EXPECT_EQ(s().Survivors, 0);
+}
+
 TEST_F(CampTest, SleepIsOfferedFrom21To659) {
   struct Case {
     std::int16_t hour;

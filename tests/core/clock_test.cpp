@@ -75,6 +75,29 @@ TEST_F(ClockTest, MidnightAfterASleepPassesSilently) {
   EXPECT_EQ(s().Health, 1000);
 }
 
+// The stay-up box waits for the player while the clock runs on: a death meanwhile ends that game,
+// and the penalty must not fall on the next one.
+TEST_F(ClockTest, ADeathWhileTheStayUpBoxIsOpenLeavesTheNextGameWhole) {
+  setTime(2, 3, 5, 9);
+  host.answers = {{Answer::Ok, 3000}};  // the player reads the message for 3 s
+  host.whileBoxOpen = [&](const HeadlessHost::Box& b) {
+    if (b.title == "你熬夜了") s().Health = 0;
+  };
+  host.advance(kMinute + 800);
+  ASSERT_EQ(stayUpBoxes(), 1);
+  EXPECT_EQ(lastBox().text, "小明你死了！");  // at the first tick after the health was gone
+  ASSERT_NE(screen("登录"), nullptr);
+  EXPECT_EQ(screen("时间"), nullptr);
+  EXPECT_EQ(s().Health, 1000);
+  host.whileBoxOpen = nullptr;
+  host.inputs = {"小红"};
+  click("登录", "Label1");
+  host.advance(800);
+  ASSERT_NE(screen("营地"), nullptr);
+  EXPECT_EQ(s().Health, 1000);
+  EXPECT_EQ(s().PlayerName, "小红");
+}
+
 TEST_F(ClockTest, ThePenaltyWaitsForTheBattleToEnd) {
   setTime(2, 3, 5, 9);
   s().InBattle = true;

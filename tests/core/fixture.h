@@ -40,6 +40,10 @@ inline std::string foodLine(const std::string& name, const std::string& hunger,
   return name + std::string(12 - charCount(name), ' ') + hunger + thirst;
 }
 
+// A game in the middle of play where every value differs from its new-game value and from every
+// other value, so that a swapped or forgotten field shows. Builds the catalogues first.
+void fillDistinct(GameState& s);
+
 class GameTest : public ::testing::Test {
  protected:
   GameTest() {

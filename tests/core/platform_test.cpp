@@ -1,6 +1,9 @@
 // The platform layer: texts and GBK, the record syntax, screens and timers on the headless host.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <optional>
+
 #include "fixture.h"
 #include "platform/record.h"
 #include "platform/saturate.h"
@@ -28,15 +31,88 @@ TEST(Text, GbkRoundTripAndRefusals) {
   EXPECT_FALSE(utf8ToGbk("\xff\xfe"));  // not UTF-8
 }
 
-TEST(Saturate, StopsAtTheLimits) {
-  std::int16_t v = 32760;
-  addSat(v, 100);
-  EXPECT_EQ(v, 32767);
-  addSat(v, -70000);
-  EXPECT_EQ(v, -32768);
-  std::int32_t g = 2147483600;
-  addSat(g, 1000);
+TEST(Text, GbkRefusesWhatWouldNotComeBack) {
+  // The tag characters U+E0000-U+E007F vanish in the converter: 小明 followed by one of them must
+  // not be stored as 小明.
+  EXPECT_FALSE(utf8ToGbk("小明\U000E0041"));
+  EXPECT_FALSE(utf8ToGbk("\U000E007F"));
+  EXPECT_EQ(utf8ToGbk("abc ,\"#"), "abc ,\"#");  // ASCII is written as it is
+  EXPECT_EQ(utf8ToGbk("小明"), "\xD0\xA1\xC3\xF7");
+}
+
+TEST(Text, TheLeadingNumberOfATypedText) {
+  struct Case {
+    const char* text;
+    std::optional<long long> value;
+    std::size_t used;
+  } cases[] = {
+      {"12abc", 12, 2},
+      {"abc", std::nullopt, 0},
+      {" 7", 7, 2},
+      {"\t-8x", -8, 3},
+      {"2.5", 2, 3},
+      {"3.5", 4, 3},
+      {"-2.5", -2, 4},
+      {"0.5", 0, 3},
+      {"1.5", 2, 3},
+      {".75", 1, 3},
+      {"5.", 5, 2},
+      {"+40", 40, 3},
+      {"1e3", 1000, 3},
+      {"2E+2z", 200, 4},
+      {"7e", 7, 1},
+      {"7e-", 7, 1},
+      {"1e-400", 0, 6},
+      {"99999", 99999, 5},
+      {"1e400", LLONG_MAX, 5},
+      {"-99999999999999999999", LLONG_MIN, 21},
+      {"-", std::nullopt, 0},
+      {".", std::nullopt, 0},
+      {"", std::nullopt, 0},
+      {"１２", std::nullopt, 0},  // full-width digits are not digits
+  };
+  for (const auto& c : cases) {
+    std::size_t used = 99;
+    EXPECT_EQ(leadingNumber(c.text, &used), c.value) << c.text;
+    EXPECT_EQ(used, c.used) << c.text;
+  }
+}
+
+TEST(Saturate, GameValuesStopAtTheirLimits) {
+  struct Case {
+    long long start, delta, integer, wide;
+  } cases[] = {
+      {32760, 100, 32767, 32860},
+      {-32760, -100, -32768, -32860},
+      {32767, 1, 32767, 32768},
+      {0, LLONG_MAX, 32767, 2147483647},
+      {0, LLONG_MIN, -32768, -2147483647 - 1LL},
+      {-5, LLONG_MIN, -32768, -2147483647 - 1LL},
+      {5, -70000, -32768, -69995},
+  };
+  for (const auto& c : cases) {
+    Integer v = c.start;
+    Long w = c.start;
+    v += c.delta;
+    w += c.delta;
+    EXPECT_EQ(v, c.integer) << c.start << " + " << c.delta;
+    EXPECT_EQ(w, c.wide) << c.start << " + " << c.delta;
+    if (c.delta != LLONG_MIN) {
+      Integer u = c.start;
+      u -= -c.delta;
+      EXPECT_EQ(u, c.integer) << c.start << " - " << -c.delta;
+    }
+  }
+  Integer big = std::size_t{70000};  // a count too large for 16 bits
+  EXPECT_EQ(big, 32767);
+  Long g = 3000000000LL;
   EXPECT_EQ(g, 2147483647);
+  Integer top = 32767;
+  ++top;
+  EXPECT_EQ(top, 32767);
+  Integer bottom = -32768;
+  --bottom;
+  EXPECT_EQ(bottom, -32768);
 }
 
 TEST(Record, WritesTheGameSyntax) {
@@ -47,10 +123,10 @@ TEST(Record, WritesTheGameSyntax) {
 
 TEST(Record, ReadsBackWhatItWrote) {
   RecordReader r(" -5 ,\"a, b \",#TRUE#,70000,#FALSE#");
-  std::int16_t n = 0;
+  Integer n = 0;
   std::string t;
   bool b1 = false, b2 = true;
-  std::int32_t big = 0;
+  Long big = 0;
   ASSERT_TRUE(r.int16(n));
   ASSERT_TRUE(r.text(t));
   ASSERT_TRUE(r.boolean(b1));
@@ -79,15 +155,26 @@ TEST(Record, RefusesFieldsThatDoNotFit) {
                {"#TRUE#", "a Boolean"}};
   for (const auto& c : cases) {
     RecordReader r(c.line);
-    std::int16_t v = 7;
+    Integer v = 7;
     EXPECT_FALSE(r.int16(v)) << c.why;
     EXPECT_EQ(v, 7) << c.why;
   }
+  Long w = 7;
+  EXPECT_FALSE(RecordReader("2147483648").int32(w));
+  EXPECT_TRUE(RecordReader("-2147483648").int32(w));
+  EXPECT_EQ(w, -2147483647 - 1);
   bool b = false;
   EXPECT_FALSE(RecordReader("TRUE").boolean(b));
   std::string t;
   EXPECT_FALSE(RecordReader("\"open").text(t));    // no closing quote
   EXPECT_FALSE(RecordReader("\"a\"b,1").text(t));  // rubbish after the quote
+  // An unquoted text is taken up to the comma, but one holding a double quote could never be
+  // written back.
+  EXPECT_TRUE(RecordReader(" plain text ,1").text(t));
+  EXPECT_EQ(t, "plain text");
+  t = "kept";
+  EXPECT_FALSE(RecordReader("a\"b,1").text(t));
+  EXPECT_EQ(t, "kept");
   EXPECT_FALSE(fitsRecord("say \"hi\""));
   EXPECT_TRUE(fitsRecord("精*面包, 好吃"));
 }
@@ -160,6 +247,99 @@ TEST_F(PlatformTest, ATimerIsNotReenteredWhileItsBoxIsOpen) {
   host.whileBoxOpen = nullptr;
   host.advance(100);
   EXPECT_EQ(entered, 2);
+}
+
+// While a box waits, the timers fire; when the game ends meanwhile, the rest of the handler that
+// opened the box must not run in the next game.
+TEST_F(PlatformTest, AHandlerEndsWhenItsGameEndedWhileItsBoxWasOpen) {
+  struct Case {
+    const char* why;
+    std::function<void(Game&)> meanwhile;
+    bool goesOn;
+  } cases[] = {
+      {"nothing happened", [](Game&) {}, true},
+      {"its screen was unloaded", [](Game& g) { g.unload("probe"); }, false},
+      {"the state was reset", [](Game& g) { g.resetState(); }, false},
+      {"it was unloaded and loaded again", [](Game& g) { g.unload("probe"), g.show("probe"); },
+       false},
+  };
+  for (const auto& c : cases) {
+    game->show("probe");
+    int after = 0;
+    probe().button->onClick = [&] {
+      game->msgBox("wait", "提示");
+      ++after;
+      game->inputBox("name?", "拓荒录");
+      ++after;
+    };
+    host.whileBoxOpen = [&](const HeadlessHost::Box& b) {
+      if (b.text == "wait") c.meanwhile(*game);
+    };
+    probe().button->click();
+    EXPECT_EQ(after, c.goesOn ? 2 : 0) << c.why;
+    game->unload("probe");
+  }
+}
+
+TEST_F(PlatformTest, AnInputBoxEndsItsHandlerToo) {
+  game->show("probe");
+  bool after = false;
+  probe().button->onClick = [&] {
+    game->inputBox("name?", "拓荒录");
+    after = true;
+  };
+  host.whileBoxOpen = [&](const HeadlessHost::Box&) { game->resetState(); };
+  probe().button->click();
+  EXPECT_FALSE(after);
+}
+
+TEST_F(PlatformTest, AHandlerThatLeavesItsScreenBeforeABoxGoesOn) {
+  // Leaving a screen for another and then asking something is how screens change: it is no end.
+  game->show("probe");
+  bool after = false;
+  probe().button->onClick = [&] {
+    game->unload("probe");
+    game->msgBox("next screen asks", "提示");
+    after = true;
+  };
+  probe().button->click();
+  EXPECT_TRUE(after);
+}
+
+TEST_F(PlatformTest, ATimerWhoseHandlerEndedFiresAgain) {
+  game->show("probe");
+  int fired = 0, finished = 0;
+  probe().timer->onTimer = [&] {
+    ++fired;
+    game->msgBox("tick", "提示");
+    ++finished;
+  };
+  host.whileBoxOpen = [&](const HeadlessHost::Box&) {
+    if (fired == 1) game->resetState();  // the screen stays loaded
+  };
+  host.advance(100);
+  host.advance(100);
+  EXPECT_EQ(fired, 2);
+  EXPECT_EQ(finished, 1);
+}
+
+TEST_F(PlatformTest, ScriptedAnswersLetVirtualTimePass) {
+  game->show("probe");
+  std::vector<long long> ticks;
+  probe().timer->onTimer = [&] { ticks.push_back(host.now()); };
+  Answer got = Answer::Ok;
+  std::string typed;
+  probe().button->onClick = [&] {
+    got = game->msgBox("?", "提示", Buttons::YesNo);
+    typed = game->inputBox("name?", "拓荒录");
+  };
+  host.answers = {{Answer::No, 250}};
+  host.inputs = {{"小明", 100}};
+  probe().button->click();
+  EXPECT_EQ(got, Answer::No);
+  EXPECT_EQ(typed, "小明");
+  EXPECT_EQ(host.now(), 350);
+  EXPECT_EQ(ticks, (std::vector<long long>{100, 200, 300}));
 }
 
 TEST_F(PlatformTest, TimersFireInTimeOrderAndRestartWhenEnabled) {

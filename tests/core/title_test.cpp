@@ -200,7 +200,7 @@ TEST_F(TitleTest, ASavedGameComesBackAndTheEyesGiveNothing) {
   s().Minute = 37;
   s().Day = 5;
   std::string error;
-  ASSERT_TRUE(WriteSave(*game, &error)) << error;
+  ASSERT_EQ(WriteSave(*game, &error), SaveResult::Saved) << error;
   game->show("登录");  // back to the title, as after a death
   EXPECT_EQ(s().Gold, 0);
   host.boxes.clear();

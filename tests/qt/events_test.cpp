@@ -207,7 +207,8 @@ TEST_F(EventTest, ATimerHandlerMayUnloadItsOwnScreen) {
 }
 
 // A handler opens a box; while it is open another timer of the same screen unloads the screen.
-// The box is answered later, the handler finishes on its (unloaded) screen, nothing crashes.
+// The box is answered later: the handler ends there, on the real event loop too, and nothing
+// crashes.
 TEST_F(EventTest, UnloadedWhileAHandlersBoxIsOpen) {
   bool finished = false;
   Control* label = nullptr;
@@ -226,7 +227,7 @@ TEST_F(EventTest, UnloadedWhileAHandlersBoxIsOpen) {
   answerNextBox("", nullptr,
                 [](QWidget* box) { QTimer::singleShot(200, box, [box] { box->close(); }); });
   click(view(*label));
-  EXPECT_TRUE(finished);
+  EXPECT_FALSE(finished);
   EXPECT_EQ(game.find("盒"), nullptr);
   settleDeletions();
   EXPECT_TRUE(w.isNull());
