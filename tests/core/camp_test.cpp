@@ -36,9 +36,13 @@ TEST_F(CampTest, LoadingShowsTheCampInformation) {
 }
 
 TEST_F(CampTest, EachPanelLabelShowsItsPanel) {
+  s().Day = 12;
+  s().KillCount = 345;
+  s().ExploreCount = 6789;
   camp().Label9.click();
   EXPECT_EQ(visiblePanel(), "Frame4");
-  EXPECT_EQ(camp().Label10.caption(), "生存了 1 天\r\n\r\n击退怪物 0 次\r\n\r\n探索地图 0 次");
+  EXPECT_EQ(camp().Label10.caption(),
+            "生存了 12 天\r\n\r\n击退怪物 345 次\r\n\r\n探索地图 6789 次");
   camp().Label8.click();
   EXPECT_EQ(visiblePanel(), "Frame3");
   camp().Label6.click();
@@ -173,27 +177,40 @@ TEST_F(CampTest, SleepIsOfferedFrom21To659) {
 }
 
 TEST_F(CampTest, TheSleepDotBlinksAtNightOnly) {
+  // The camp loaded at 800 ms: its status timer runs at 1000, 1200, ...; the clock ticks at 1300,
+  // 1800, ... and the tenth of them (5800) turns 20:59 into 21:00.
   s().HourTens = 2;
   s().HourUnits = 0;
   s().MinuteTens = 5;
   s().MinuteUnits = 9;
-  host.advance(5000);  // 21:00
+  host.advance(5000);
   EXPECT_EQ(s().Hour, 21);
-  host.advance(200);
+  EXPECT_FALSE(camp().Timer3.enabled());
+  host.advance(200);  // 6000: the status timer sees the night and starts the blinking
   ASSERT_TRUE(camp().Timer3.enabled());
   std::vector<bool> seen;
   for (int i = 0; i < 4; ++i) {
     host.advance(350);
     seen.push_back(camp().Shape2.visible());
   }
-  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 2);
+  EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
+  host.advance(350);  // 7750: the dot is on
+  ASSERT_TRUE(camp().Shape2.visible());
+  // 06:59 to 07:00 at the clock's minute at 25800; the dot is lit by its toggle at 25950, and the
+  // status round at 26000 must put it out, not merely stop the blinking.
+  host.advance(21000 - 7750);
   s().HourTens = 0;
   s().HourUnits = 6;
   s().MinuteTens = 5;
   s().MinuteUnits = 9;
-  host.advance(5000);  // 07:00
-  host.advance(200);
+  host.advance(25999 - 21000);
+  EXPECT_EQ(s().Hour, 7);
+  EXPECT_TRUE(camp().Timer3.enabled());
+  ASSERT_TRUE(camp().Shape2.visible());
+  host.advance(1);  // 26000
   EXPECT_FALSE(camp().Timer3.enabled());
+  EXPECT_FALSE(camp().Shape2.visible());
+  host.advance(3000);
   EXPECT_FALSE(camp().Shape2.visible());
 }
 
@@ -205,6 +222,12 @@ TEST_F(CampTest, TheTaskBoxesOfANewGame) {
   EXPECT_TRUE(camp().Text6.text().starts_with("[支线任务]生存的奖励"));
   EXPECT_EQ(camp().Text6.tag(), "8");
   EXPECT_FALSE(camp().Timer2.enabled());
+  EXPECT_FALSE(camp().Shape1.visible());
+  // Nothing complete: the dot stays hidden, even one that was left lit.
+  camp().Shape1.setVisible(true);
+  camp().RTask();
+  EXPECT_FALSE(camp().Shape1.visible());
+  host.advance(1400);
   EXPECT_FALSE(camp().Shape1.visible());
   // One exploration later the main task is ready: back at the camp the task dot blinks.
   s().ExploreCount = 1;

@@ -49,20 +49,78 @@ TEST_F(ClockTest, SixHundredTicksMakeOneGameHour) {
 TEST_F(ClockTest, MidnightWithoutSleepCostsHealthWithAMessage) {
   setTime(2, 3, 5, 9);
   s().Health = 1000;
-  const long long before = host.now();
-  host.advance(kMinute);
+  host.advance(kMinute - 1);
+  EXPECT_EQ(time(), "23:59");
+  host.advance(1);  // the tenth tick since the clock loaded
   // 23:59 + 1 minute: the digits become 2, 4, 0, 0 and at the same tick 00:00 of the next day.
   EXPECT_EQ(time(), "00:00");
   EXPECT_EQ(s().Day, 2);
   EXPECT_EQ(s().Hour, 0);
   EXPECT_FALSE(s().SleptFlag);
+  host.advance(799);
   EXPECT_EQ(stayUpBoxes(), 0);
-  host.advance(800 - (host.now() - before - kMinute));
-  host.advance(800);
+  host.advance(1);  // the penalty timer's first round, 800 ms after midnight
   EXPECT_EQ(stayUpBoxes(), 1);
   EXPECT_EQ(s().Health, 900);
   host.advance(10 * kMinute);  // once per midnight only
   EXPECT_EQ(stayUpBoxes(), 1);
+}
+
+TEST_F(ClockTest, EachTimerKeepsItsPeriodToTheMillisecond) {
+  struct Case {
+    Timer* timer;
+    int interval;
+    bool enabled;
+  } cases[] = {{&clock().Timer1, 500, true},  {&clock().Timer2, 4000, true},
+               {&clock().Timer3, 8000, true}, {&clock().Timer4, 10000, false},
+               {&clock().Timer5, 800, false}, {&clock().Timer6, 5000, true}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.timer->interval(), c.interval) << c.timer->name();
+    EXPECT_EQ(c.timer->enabled(), c.enabled) << c.timer->name();
+  }
+  // The clock loaded just now: hunger and thirst fall at 4 s, health at 8 s, not a moment before.
+  s().Hunger = 150;
+  s().Thirst = 1000;
+  s().Health = 800;
+  host.advance(3999);
+  EXPECT_EQ(s().Hunger, 150);
+  host.advance(1);
+  EXPECT_EQ(s().Hunger, 149);
+  EXPECT_EQ(s().Thirst, 999);
+  host.advance(3999);
+  EXPECT_EQ(s().Health, 800);
+  host.advance(1);
+  EXPECT_EQ(s().Health, 791);
+  // Health is regained every 10 s from the moment it is switched on.
+  s().Hunger = s().Thirst = 900;
+  clock().Timer4.setEnabled(true);
+  host.advance(9999);
+  EXPECT_EQ(s().Health, 791);
+  host.advance(1);
+  EXPECT_EQ(s().Health, 791 + 5 + 1);  // 5 and the power
+  // The music is looked at every 5 s.
+  const long long loaded = 800;  // when the clock screen loaded
+  host.finishSounds();
+  const auto before = host.media.size();
+  host.advance(5000 - (host.now() - loaded) % 5000 - 1);
+  EXPECT_EQ(host.media.size(), before);
+  host.advance(1);
+  EXPECT_EQ(host.media.size(), before + 3);
+}
+
+TEST_F(ClockTest, HealthIsRegainedUpTo1000AndNotAt1000) {
+  clock().Timer4.setEnabled(true);  // at 800 ms: rounds at 10.8 s, 20.8 s
+  s().Power = 2;
+  s().Health = 1000;
+  host.advance(10000);  // the regain round; the needs round that would cap it is 1.2 s away
+  EXPECT_EQ(s().Health, 1000);
+  s().Health = 999;
+  host.advance(10000);
+  EXPECT_EQ(s().Health, 1006);  // may pass 1000 ...
+  host.advance(3999);
+  EXPECT_EQ(s().Health, 1006);
+  host.advance(1);
+  EXPECT_EQ(s().Health, 1000);  // ... until the next needs round
 }
 
 TEST_F(ClockTest, MidnightAfterASleepPassesSilently) {

@@ -34,10 +34,16 @@ TEST_F(TitleTest, LoadingResetsTheGameAndPlaysTheMusic) {
   EXPECT_EQ(mediaCommands(), (std::vector<std::string>{
                                  "open " + game->path("\\date\\backmusic\\InBGM.mp3"), "play"}));
   EXPECT_TRUE(title().Timer4.enabled());
-  host.advance(32000);  // the music starts over every 32 s
-  EXPECT_EQ(mediaCommands().size(), 5u);
-  EXPECT_EQ(mediaCommands()[2], "close");
-  EXPECT_EQ(mediaCommands()[4], "play");
+  EXPECT_EQ(title().Timer4.interval(), 32000);
+  host.advance(31999);
+  EXPECT_EQ(mediaCommands().size(), 2u);
+  host.advance(1);  // the music starts over every 32 s
+  EXPECT_EQ(mediaCommands(),
+            (std::vector<std::string>{"open " + game->path("\\date\\backmusic\\InBGM.mp3"), "play",
+                                      "close", "open " + game->path("\\date\\backmusic\\InBGM.mp3"),
+                                      "play"}));
+  host.advance(32000);
+  EXPECT_EQ(mediaCommands().size(), 8u);
 }
 
 TEST_F(TitleTest, AMissingBackgroundKeepsTheBuiltInPicture) {
