@@ -140,31 +140,24 @@ std::optional<std::vector<std::string>> readGbkLines(const std::string& path, st
 }
 
 std::optional<std::string> gbkBytes(const std::vector<std::string>& lines, std::string* error) {
-  std::string text;
   std::size_t size = 0;
   for (const auto& l : lines) size += l.size() + 2;
-  text.reserve(size);
-  for (const auto& l : lines) {
-    text += l;
-    text += CRLF;
-  }
-  // A line break inside a line would make two lines of it.
+  std::string out;
+  out.reserve(size);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].find_first_of("\r\n") != std::string::npos) {
+    const std::string_view line = lines[i];
+    // A line break inside a line would make two lines of it.
+    if (line.find('\n') != std::string_view::npos || line.find('\r') != std::string_view::npos) {
       if (error) *error = "第" + num(static_cast<long long>(i + 1)) + "行含有换行";
       return std::nullopt;
     }
-  }
-  auto gbk = utf8ToGbk(text);
-  if (gbk) return gbk;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!utf8ToGbk(lines[i])) {
+    if (!appendGbk(out, line)) {
       if (error) *error = "第" + num(static_cast<long long>(i + 1)) + "行含有无法保存的字符";
       return std::nullopt;
     }
+    out += CRLF;
   }
-  if (error) *error = "含有无法保存的字符";
-  return std::nullopt;
+  return out;
 }
 
 bool writeFileBytes(const std::string& path, std::string_view bytes, std::string* error) {

@@ -168,22 +168,26 @@ std::optional<std::string> gbkToUtf8(std::string_view gbk) {
   return out;
 }
 
-std::optional<std::string> utf8ToGbk(std::string_view utf8) {
+bool appendGbk(std::string& out, std::string_view utf8) {
   const GbkTables& t = GbkTables::get();
-  std::string out(utf8.size(), '\0');  // never longer: 2 bytes at most for 2 to 4
-  char* o = out.data();
   for (std::size_t i = 0; i < utf8.size();) {
     if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-      *o++ = utf8[i++];
+      out.push_back(utf8[i++]);
       continue;
     }
     const char32_t c = nextUtf8(utf8, i);
     const std::uint16_t code = t.code(c);  // none for what GBK cannot hold (or a malformed text)
-    if (code == 0) return std::nullopt;
-    if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
-    *o++ = static_cast<char>(code & 0xFF);
+    if (code == 0) return false;
+    if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
+    out.push_back(static_cast<char>(code & 0xFF));
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
+  return true;
+}
+
+std::optional<std::string> utf8ToGbk(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());  // never longer: 2 bytes at most for 2 to 4
+  if (!appendGbk(out, utf8)) return std::nullopt;
   return out;
 }
 

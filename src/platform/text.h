@@ -23,6 +23,8 @@ bool validUtf8(std::string_view text);
 // quietly drop) cannot be converted.
 std::optional<std::string> gbkToUtf8(std::string_view gbk);
 std::optional<std::string> utf8ToGbk(std::string_view utf8);
+// Appends the GBK bytes of a text to out; false (out then holds part of it) when it cannot.
+bool appendGbk(std::string& out, std::string_view utf8);
 
 // The number a typed text starts with: blanks are skipped, then the longest number at the start
 // (sign, digits, decimal point, exponent) is taken and brought to the nearest whole number, halves
