@@ -96,6 +96,7 @@ bool RecordReader::text(std::string& out) {
   // Written back, such a text would end at its own quote: it could never be saved again. Texts are
   // written in quotes, so an empty field without them is one that is missing (a line cut short).
   if (!quoted && (f.empty() || f.find('"') != std::string::npos)) return false;
+  if (!fitsRecord(f)) return false;  // a carriage return inside a line: it could not be written
   out = std::move(f);
   return true;
 }

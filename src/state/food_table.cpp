@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/game.h"
+#include "platform/record.h"
 #include "platform/text.h"
 
 namespace thl {
@@ -62,7 +63,13 @@ bool ReadFoodTable(const std::string& path, FoodRows& rows, std::string* error) 
       if (error) *error = at + "：最后4个字符应为口渴值（-32768至32767的数字）。";
       return false;
     }
-    out.name.push_back(charSub(line, 0, 12));
+    std::string name = charSub(line, 0, 12);
+    // Foods go into the bag and the bag into the saved game: its names must be ones it can hold.
+    if (!fitsRecord(name)) {
+      if (error) *error = at + "：名字中不能有双引号。";
+      return false;
+    }
+    out.name.push_back(std::move(name));
     out.hunger.push_back(hunger);
     out.thirst.push_back(thirst);
   }

@@ -174,7 +174,12 @@ TEST(Record, RefusesFieldsThatDoNotFit) {
   EXPECT_EQ(t, "plain text");
   t = "kept";
   EXPECT_FALSE(RecordReader("a\"b,1").text(t));
+  EXPECT_FALSE(RecordReader("\"a\rb\",1").text(t));  // a lone carriage return inside
   EXPECT_EQ(t, "kept");
+  RecordReader missing("\"a\",,1");  // an empty field where a text should be
+  EXPECT_TRUE(missing.text(t));
+  EXPECT_FALSE(missing.text(t));
+  EXPECT_EQ(t, "a");
   EXPECT_FALSE(fitsRecord("say \"hi\""));
   EXPECT_TRUE(fitsRecord("精*面包, 好吃"));
 }

@@ -147,6 +147,8 @@ TEST_F(FoodTableTest, AFaultyTableIsReportedWithFileAndLine) {
        "第2行：一行至少要有20个字符"},
       {{foodLine("面包", "  2x", "   5")}, "第1行：第13至16个字符应为饥饿值"},
       {{foodLine("面包", "  20", "   5"), foodLine("面包", "  20", "1e9 ")}, "第2行：最后4个字符"},
+      // A name the saved game could not hold once the food is in the bag.
+      {{foodLine("\"面包\"", "  20", "   5")}, "第1行：名字中不能有双引号"},
   };
   for (const auto& c : cases) {
     writeGbk(table(), c.lines);
