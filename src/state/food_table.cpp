@@ -29,14 +29,9 @@ bool ReadFoodTable(const std::string& path, FoodRows& rows, std::string* error) 
     return false;
   }
   std::string why;
-  auto lines = readGbkLines(path, &why);
+  auto lines = readGbkLines(path, &why, 32766);  // the row count is a 16-bit value
   if (!lines) {
     if (error) *error = where + " 无法读取：" + why + "。";
-    return false;
-  }
-  // The row count is a 16-bit value.
-  if (lines->size() > 32766) {
-    if (error) *error = where + " 的行数超过了32766行。";
     return false;
   }
   FoodRows out;
