@@ -98,6 +98,7 @@ TEST_F(TitleTest, ANewGameAsksForANameOfAtMost8Characters) {
                {"一二三四五六七八九", false, "名字过长！请重试！"},
                {"say\"hi\"", false, "名字中不能有双引号或无法保存的字符！请重试！"},
                {"😀", false, "名字中不能有双引号或无法保存的字符！请重试！"},
+               {"小明\U000E0041", false, "名字中不能有双引号或无法保存的字符！请重试！"},
                {"一二三四五六七八", true, nullptr}};
   for (const auto& c : cases) {
     host.boxes.clear();
