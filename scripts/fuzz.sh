@@ -38,9 +38,10 @@ for target in save food_table gbk record; do
   mkdir -p "$corpus"
   log=$out/logs/$target.log
   echo "Fuzzing $target for $seconds s"
+  inputs=("$corpus" "$out/seeds/$target")
+  [ -d "$root/fuzz/regressions/$target" ] && inputs+=("$root/fuzz/regressions/$target")
   if "$out/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-      -artifact_prefix="$out/findings/$target-" \
-      "$corpus" "$out/seeds/$target" "$root/fuzz/regressions/$target" >"$log" 2>&1; then
+      -artifact_prefix="$out/findings/$target-" "${inputs[@]}" >"$log" 2>&1; then
     grep -E '^Done [0-9]+ runs|^stat::number_of_executed_units' "$log" | sed 's/^/  /'
   else
     grep -aE 'FUZZ FAILURE|ERROR|SUMMARY|runtime error|Test unit written' "$log" | sed 's/^/  /' >&2
