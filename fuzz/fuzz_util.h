@@ -1,8 +1,10 @@
 // What the fuzz targets share: a scratch program folder and the way a broken promise is reported.
 #pragma once
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,25 +46,27 @@ inline bool misfitIsKnown(std::string text) {
 }
 
 // A program folder with an empty memories/ folder, one per process and reused by every run;
-// in memory when /dev/shm is there, since saving flushes every file to the disk. Removed at exit.
+// in memory when /dev/shm is there, since saving flushes every file to the disk. libFuzzer ends a
+// process without running destructors, so each process first removes the folders of those gone.
 inline const fs::path& scratchFolder() {
-  struct Folder {
-    fs::path path;
-    Folder() {
-      std::error_code ec;
-      fs::path base =
-          fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-      path = base / ("thl-fuzz-" + std::to_string(::getpid()));
-      fs::remove_all(path, ec);
-      fs::create_directories(path / "memories");
+  static const fs::path folder = [] {
+    std::error_code ec;
+    const fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const std::string prefix = "thl-fuzz-";
+    for (const auto& entry : fs::directory_iterator(base, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) != 0) continue;
+      const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+      if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        fs::remove_all(entry.path(), ec);
     }
-    ~Folder() {
-      std::error_code ec;
-      fs::remove_all(path, ec);
-    }
-  };
-  static const Folder folder;
-  return folder.path;
+    const fs::path path = base / (prefix + std::to_string(::getpid()));
+    fs::remove_all(path, ec);
+    fs::create_directories(path / "memories");
+    return path;
+  }();
+  return folder;
 }
 
 inline void writeBytes(const fs::path& file, std::string_view bytes) {
