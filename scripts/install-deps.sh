@@ -10,6 +10,7 @@ packages=(
   fonts-arphic-ukai fonts-arphic-uming
   lame
   libgtest-dev
+  clang libclang-rt-14-dev
   xvfb xauth
 )
 
