@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   if (!thl::ReadFoodTable(file, rows, &error)) {
     if (error.find("eatting.qrsv") == std::string::npos) fail("the message does not name the file");
-    if (rows.name.size() != 1 || rows.name[0] != "旧表" ||
-        rows.hunger != std::vector<std::int16_t>{7} || rows.thirst != std::vector<std::int16_t>{-7})
+    if (rows.name.size() != 1 || rows.name[0] != "旧表" || rows.hunger.size() != 1 ||
+        rows.hunger[0] != 7 || rows.thirst.size() != 1 || rows.thirst[0] != -7)
       fail("a table that does not read changed the rows");
     return 0;
   }

@@ -56,16 +56,17 @@ std::string foodLine(const std::string& name, const std::string& hunger,
   return name + std::string(12 - thl::charCount(name), ' ') + hunger + thirst;
 }
 
-// The saved game of the game's state, as one input of the save target: the files joined by 0xFF.
+// The saved game of the game's state, as one input of the save target: the four files and the
+// check file joined by 0xFF.
 std::string savedGame(thl::Game& game) {
   std::string error;
-  if (!thl::WriteSave(game, &error)) die("cannot save: " + error);
+  if (thl::WriteSave(game, &error) != thl::SaveResult::Saved) die("cannot save: " + error);
   std::string out;
   for (std::size_t f = 0; f < std::size(thl::kSaveFiles); ++f) {
     if (f > 0) out += '\xff';
     out += readAll(game.path(thl::kSaveFiles[f]));
   }
-  return out;
+  return out + '\xff' + readAll(game.path(thl::kSaveCheckFile));
 }
 
 void saveSeeds(const fs::path& out, const fs::path& scratch) {

@@ -23,8 +23,8 @@ struct Field {
   Kind kind = Kind::kText;
   // Values no read gives by chance, to see that a failed read leaves them alone.
   std::string text = "未读";
-  std::int16_t int16 = -12345;
-  std::int32_t int32 = -123456789;
+  thl::Integer int16 = -12345;
+  thl::Long int32 = -123456789;
   bool boolean = true;
   bool operator==(const Field&) const = default;
 };

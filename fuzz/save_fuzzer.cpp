@@ -1,7 +1,7 @@
 // The saved-game reader. One input holds the files of a saved game in the order of kSaveFiles
-// (ID, IDL, IDF, IDT), separated by the byte 0xFF, which no GBK text holds; with fewer separators
-// the files after the last part are missing. The files are read as the title screen reads them.
-// Whatever loads must save, and load again to the same state.
+// (ID, IDL, IDF, IDT) and then the check file ID.sum, separated by the byte 0xFF, which no GBK
+// text holds; with fewer separators the files after the last part are missing. The files are read
+// as the title screen reads them. Whatever loads must save, and load again to the same state.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -100,30 +100,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto memories = game.appPath() / "memories";
   for (const auto& entry : thl::fuzz::fs::directory_iterator(memories))
     thl::fuzz::fs::remove_all(entry.path());
+  const char* files[] = {thl::kSaveFiles[0], thl::kSaveFiles[1], thl::kSaveFiles[2],
+                         thl::kSaveFiles[3], thl::kSaveCheckFile};
   std::string_view rest(reinterpret_cast<const char*>(data), size);
-  for (std::size_t f = 0; f < std::size(thl::kSaveFiles); ++f) {
-    const std::size_t cut =
-        f + 1 < std::size(thl::kSaveFiles) ? rest.find(kSeparator) : std::string_view::npos;
-    thl::fuzz::writeBytes(game.path(thl::kSaveFiles[f]), rest.substr(0, cut));
+  for (std::size_t f = 0; f < std::size(files); ++f) {
+    const std::size_t cut = f + 1 < std::size(files) ? rest.find(kSeparator) : std::string_view::npos;
+    thl::fuzz::writeBytes(game.path(files[f]), rest.substr(0, cut));
     if (cut == std::string_view::npos) break;
     rest.remove_prefix(cut + 1);
   }
 
   game.state = titleState();
-  GameState loaded;
+  GameState loaded = titleState();
   std::string error;
   if (!thl::ReadSave(game, loaded, &error)) {
     if (error.empty()) fail("a damaged save is refused without a message");
-    sameSavedFields(loaded, GameState(), "in a state that a refused save should leave untouched");
+    sameSavedFields(loaded, titleState(), "in a state that a refused save should leave untouched");
     return 0;
   }
   game.state = loaded;
-  if (!thl::WriteSave(game, &error)) {
+  if (thl::WriteSave(game, &error) != thl::SaveResult::Saved) {
     if (onlyKnownMisfits(loaded)) return 0;
     fail("a saved game that loads cannot be saved: " + error);
   }
   game.state = titleState();
-  GameState again;
+  GameState again = titleState();
   if (!thl::ReadSave(game, again, &error)) fail("a game just saved does not load: " + error);
   sameSavedFields(loaded, again, "after saving and loading again");
   return 0;
