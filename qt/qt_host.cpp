@@ -192,12 +192,14 @@ std::string QtHost::inputBox(const std::string& prompt, const std::string& title
   dialog.setTextValue(QString::fromStdString(defaultText));
   dialog.setOkButtonText(QStringLiteral("确定"));
   dialog.setCancelButtonText(QStringLiteral("取消"));
-  // Its layout decides its size: the text field takes the width.
+  // Its layout decides its size, fixed like a message box's (a resizable box gets a window
+  // manager's resize handle under its buttons): the text field takes the width.
   QLayout* layout = dialog.layout();
   auto* edit = dialog.findChild<QLineEdit*>();
   if (layout != nullptr && edit != nullptr) {
     const QMargins m = layout->contentsMargins();
     edit->setMinimumWidth(boxWidth(dialog.windowTitle()) - m.left() - m.right());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
   }
   if (dialog.exec() != QDialog::Accepted || quitting_) return {};
   return dialog.textValue().toStdString();

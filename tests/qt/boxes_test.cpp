@@ -100,7 +100,8 @@ TEST_F(BoxTest, InputBoxesReturnTheTextOrNothingOnCancel) {
 }
 
 // A window manager shows a box's whole title (it cuts short titles of narrow windows), offers no
-// maximise or minimise button, and the box ends right below its buttons.
+// maximise or minimise button and no resize handle (the box has a fixed size), and the box ends
+// right below its buttons.
 TEST_F(BoxTest, BoxesAreWideEnoughForTheirTitleWithOnlyACloseButton) {
   struct Case {
     const char* title;
@@ -116,11 +117,13 @@ TEST_F(BoxTest, BoxesAreWideEnoughForTheirTitleWithOnlyACloseButton) {
   show("宽", 6000, 6000, {});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    QSize size;
+    QSize size, smallest, largest;
     Qt::WindowFlags flags;
     int belowButtons = -1, margin = -2;
     answerNextBox(c.input ? "确定" : "是", nullptr, [&](QWidget* box) {
       size = box->size();
+      smallest = box->minimumSize();
+      largest = box->maximumSize();
       flags = box->windowFlags();
       auto* buttons = box->findChild<QDialogButtonBox*>();
       ASSERT_NE(buttons, nullptr);
@@ -142,6 +145,8 @@ TEST_F(BoxTest, BoxesAreWideEnoughForTheirTitleWithOnlyACloseButton) {
     EXPECT_EQ(flags & ~Qt::WindowType_Mask, Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                                 Qt::WindowSystemMenuHint |
                                                 Qt::WindowCloseButtonHint);
+    EXPECT_EQ(smallest, size);
+    EXPECT_EQ(largest, size);
     EXPECT_EQ(belowButtons, margin);
   }
 }
