@@ -459,6 +459,7 @@ TEST_F(WindowTest, ABoxShowsInFrontOfTheRowsWrittenBeforeIt) {
   Control* list = nullptr;
   show("箱", 6000, 6000, [&](Sandbox& s) { list = &s.addList("L", {0, 0, 3000, 3000}); });
   auto* w = qobject_cast<QListView*>(view(*list));
+  QCoreApplication::processEvents();  // the empty list has been shown
   QStringList behind;
   answerNextBox("确定", nullptr, [&](QWidget*) { behind = rowsOf(w); });
   host.run([&] {
