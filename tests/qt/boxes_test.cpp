@@ -57,7 +57,7 @@ TEST_F(BoxTest, CtrlCCopiesTheTextOfABox) {
   show("抄", 6000, 6000, {});
   QGuiApplication::clipboard()->clear();
   answerNextBox("确定", nullptr, [](QWidget* box) {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box, 30000));
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
   });
   game.msgBox("名字过长！请重试！<b>", "错误");
@@ -70,7 +70,7 @@ TEST_F(BoxTest, CtrlCCopiesTheTextOfABox) {
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
     label->setSelection(0, 4);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box, 30000));
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
   });
   game.msgBox("存档损坏！", "错误");

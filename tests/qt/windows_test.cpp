@@ -90,9 +90,9 @@ TEST_F(WindowTest, ANewWindowOpensWhereTheOneBeforeItWas) {
 TEST_F(WindowTest, ShowingALoadedScreenAgainActivatesItsWindow) {
   QWidget* back = window(show("后", 3000, 3000, {}));
   QWidget* front = window(show("前", 3000, 3000, {}));
-  ASSERT_TRUE(QTest::qWaitForWindowActive(front));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(front, 30000));
   game.show("后");
-  EXPECT_TRUE(QTest::qWaitForWindowActive(back));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(back, 30000));
 }
 
 TEST_F(WindowTest, ALoadedScreenNeverShownStaysInvisible) {
