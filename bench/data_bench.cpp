@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "player/items.h"
 #include "state/food_table.h"
 #include "state/saves.h"
+#include "stats.h"
 
 namespace thl::bench {
 
@@ -28,17 +28,12 @@ double ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-void fillBag(GameState& s) {
+void fillBag(GameState& s, int count) {
   BuildItems(s);
   BuildTasks(s);
   Empet(s);
   s.PlayerName = "林小雨";
-  for (int i = 0; i < 32767; ++i) {
+  for (int i = 0; i < count; ++i) {
     const auto item = static_cast<std::size_t>(i % 17);
     s.BagItemName.push_back(s.ItemName[item]);
     s.BagItemInfo.push_back(s.ItemInfo[item]);
@@ -46,20 +41,20 @@ void fillBag(GameState& s) {
     s.BagFoodHunger.push_back(120 + i % 7);
     s.BagFoodThirst.push_back(-5 + i % 11);
   }
-  s.BagItemCount = 32767;
-  s.BagFoodCount = 32767;
+  s.BagItemCount = static_cast<std::int16_t>(count);
+  s.BagFoodCount = static_cast<std::int16_t>(count);
 }
 
 }  // namespace
 
-DataTimings measureData(int rounds) {
-  const fs::path dir = fs::temp_directory_path() / ("thl-bench-" + std::to_string(::getpid()));
+DataTimings measureData(const fs::path& folder, int bag, int foodRows, int rounds) {
+  const fs::path dir = folder / ("thl-bench-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "memories");
   fs::create_directories(dir / "date/game");
   {
     std::ofstream table(dir / "date/game/eatting.qrsv", std::ios::binary);
-    for (int r = 0; r < 32766; ++r) {
+    for (int r = 0; r < foodRows; ++r) {
       table << *utf8ToGbk(r % 2 ? "红烧牛肉罐头      " : "矿泉水         ")
             << (r % 3 ? "  80" : " -15") << (r % 5 ? "  20" : " 100") << "\r\n";
     }
@@ -69,7 +64,7 @@ DataTimings measureData(int rounds) {
   std::vector<double> save, load, food;
   {
     Game game(host, dir);
-    fillBag(game.state);
+    fillBag(game.state, bag);
     for (int i = 0; i < rounds; ++i) {
       std::string error;
       auto t0 = Clock::now();
@@ -81,7 +76,7 @@ DataTimings measureData(int rounds) {
       t0 = Clock::now();
       if (!ReadSave(game, loaded, &error)) throw std::runtime_error("load failed: " + error);
       load.push_back(ms(Clock::now() - t0));
-      if (loaded.BagItemCount != 32767 || loaded.BagFoodCount != 32767)
+      if (loaded.BagItemCount != bag || loaded.BagFoodCount != bag)
         throw std::runtime_error("the saved bag did not come back whole");
 
       FoodRows rows;
@@ -89,7 +84,8 @@ DataTimings measureData(int rounds) {
       if (!ReadFoodTable(game.path(kFoodTablePath), rows, &error))
         throw std::runtime_error("food table: " + error);
       food.push_back(ms(Clock::now() - t0));
-      if (rows.name.size() != 32767) throw std::runtime_error("food table rows missing");
+      if (rows.name.size() != static_cast<std::size_t>(foodRows) + 1)
+        throw std::runtime_error("food table rows missing");
     }
   }
   fs::remove_all(dir);

@@ -1,26 +1,15 @@
 // The game as it starts for a player, reporting on its standard output when the title window has
 // been painted ("shown"), and with "idle SECONDS" also the processor time it used (all threads)
-// while idle on the title screen for that long ("cpu SECONDS").
-#include <sys/resource.h>
-
+// while idle on the title screen for that long ("cpu SECONDS"), counted from 2 s after the first
+// paint, once the start-up work (sound, pictures) has settled.
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "cpu_time.h"
 #include "program.h"
 #include "qt_host.h"
-
-namespace {
-
-double cpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const bool idle = argc >= 3 && std::strcmp(argv[1], "idle") == 0;
@@ -33,11 +22,13 @@ int main(int argc, char** argv) {
       host.quit();
       return;
     }
-    const double start = cpuSeconds();
-    QTimer::singleShot(seconds * 1000, &host, [&host, start] {
-      std::printf("cpu %.4f\n", cpuSeconds() - start);
-      std::fflush(stdout);
-      host.quit();
+    QTimer::singleShot(2000, &host, [&host, seconds] {
+      const double start = thl::bench::cpuSeconds();
+      QTimer::singleShot(seconds * 1000, &host, [&host, start] {
+        std::printf("cpu %.4f\n", thl::bench::cpuSeconds() - start);
+        std::fflush(stdout);
+        host.quit();
+      });
     });
   };
   return thl::runProgram(argc, argv, hooks, THL_APP_DIR);

@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 
+#include "qt_host.h"
 #include "screen_window.h"
 
 namespace thl {
@@ -41,6 +43,7 @@ int pixels(int twips) {
 
 QString shownText(const std::string& text) {
   QString s = QString::fromStdString(text);
+  if (text.find('\r') == std::string::npos) return s;
   s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return s;
@@ -279,13 +282,66 @@ void ButtonView::applyColors() {
   setPalette(p);
 }
 
+// RowsModel
+
+int RowsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant RowsModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_.size()) return {};
+  return rows_[index.row()];
+}
+
+void RowsModel::take(const std::vector<std::string>& rows, std::size_t first, std::size_t last,
+                     bool all) {
+  const auto n = static_cast<qsizetype>(rows.size());
+  const qsizetype had = rows_.size();
+  const auto text = [&rows](qsizetype i) { return shownText(rows[static_cast<std::size_t>(i)]); };
+  // Most of the list came or went: one reset is cheaper than announcing the rows one by one.
+  if (had == 0 || n == 0 || std::abs(n - had) > std::max(n, had) / 2) {
+    beginResetModel();
+    rows_.clear();
+    rows_.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) rows_.append(text(i));
+    endResetModel();
+    return;
+  }
+  if (n < had) {
+    beginRemoveRows({}, static_cast<int>(n), static_cast<int>(had - 1));
+    rows_.resize(n);
+    endRemoveRows();
+  }
+  // Rewritten rows among those that were there before: only the span that really changed.
+  const qsizetype kept = std::min(n, had);
+  const qsizetype from = all ? 0 : std::min(static_cast<qsizetype>(first), kept);
+  const qsizetype to = all ? kept - 1 : std::min(static_cast<qsizetype>(last), kept - 1);
+  qsizetype lo = -1, hi = -1;
+  for (qsizetype i = from; i <= to; ++i) {
+    QString t = text(i);
+    if (t == rows_[i]) continue;
+    rows_[i] = std::move(t);
+    if (lo < 0) lo = i;
+    hi = i;
+  }
+  if (lo >= 0) emit dataChanged(index(static_cast<int>(lo)), index(static_cast<int>(hi)));
+  if (n > had) {
+    beginInsertRows({}, static_cast<int>(had), static_cast<int>(n - 1));
+    rows_.reserve(n);
+    for (qsizetype i = had; i < n; ++i) rows_.append(text(i));
+    endInsertRows();
+  }
+}
+
 // ListView
 
 ListView::ListView(ScreenWindow& window, Control& control, QWidget* parent)
-    : QListWidget(parent), ControlView(window, control) {
+    : QListView(parent), ControlView(window, control), model_(new RowsModel(this)) {
+  setModel(model_);
+  setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  connect(this, &QListWidget::clicked, this, [this](const QModelIndex& index) {
+  connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
     if (afterDoubleClick_ || !index.isValid()) return;
     triggerRow(&Control::clickRow, index.row());
   });
@@ -298,51 +354,69 @@ void ListView::applyColors() {
   setPalette(p);
 }
 
+void ListView::defer() {
+  if (pending_) return;
+  pending_ = true;
+  window_.host().flushLater(*this);
+}
+
+void ListView::applyRow(std::size_t row) {
+  if (!pending_ || all_) {
+    first_ = last_ = row;
+  } else {
+    first_ = std::min(first_, row);
+    last_ = std::max(last_, row);
+  }
+  defer();
+}
+
 void ListView::applyRows() {
-  const auto& rows = control_.rows();
-  const int n = static_cast<int>(rows.size());
+  all_ = true;
+  defer();
+}
+
+void ListView::flush() {
+  if (!pending_) return;
+  pending_ = false;
+  const bool all = all_;
+  all_ = false;
+  if (window_.screen() == nullptr) return;  // unloaded meanwhile: the control may be gone
   {
     const QSignalBlocker block(this);
-    while (count() > n) delete takeItem(count() - 1);
-    for (int i = 0; i < n; ++i) {
-      const QString text = shownText(rows[static_cast<std::size_t>(i)]);
-      if (i < count()) {
-        if (item(i)->text() != text) item(i)->setText(text);
-      } else {
-        addItem(text);
-      }
-    }
+    model_->take(control_.rows(), first_, last_, all);
   }
-  applyListIndex();  // clearing the rows also clears the selection
+  applyListIndex();  // a reset or removed rows clear the selection
 }
 
 void ListView::applyListIndex() {
+  if (pending_) return;  // shown with the rows
   const QSignalBlocker block(this);
   const int i = control_.listIndex();
-  if (i < 0 || i >= count()) {
-    clearSelection();
-    setCurrentRow(-1);
-  } else if (currentRow() != i || !item(i)->isSelected()) {
-    setCurrentRow(i);
+  if (i < 0 || i >= model_->rowCount()) {
+    selectionModel()->clear();
+    return;
   }
+  const QModelIndex index = model_->index(i);
+  if (currentIndex() != index || !selectionModel()->isSelected(index))
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
 void ListView::mousePressEvent(QMouseEvent* e) {
   afterDoubleClick_ = false;
-  QListWidget::mousePressEvent(e);
+  QListView::mousePressEvent(e);
 }
 
 void ListView::mouseDoubleClickEvent(QMouseEvent* e) {
   afterDoubleClick_ = true;
   const QModelIndex index = indexAt(e->position().toPoint());
-  QListWidget::mouseDoubleClickEvent(e);
+  QListView::mouseDoubleClickEvent(e);
   if (leftButton(e) && index.isValid()) triggerRow(&Control::dblClickRow, index.row());
 }
 
 void ListView::keyPressEvent(QKeyEvent* e) {
-  const int before = currentRow();
-  QListWidget::keyPressEvent(e);
-  const int now = currentRow();
+  const int before = currentIndex().row();
+  QListView::keyPressEvent(e);
+  const int now = currentIndex().row();
   if (now != before && now >= 0) triggerRow(&Control::clickRow, now);
 }
 

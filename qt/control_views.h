@@ -2,11 +2,13 @@
 // control is touched only while the window is still attached to its loaded screen.
 #pragma once
 
+#include <QAbstractListModel>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QList>
+#include <QListView>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -43,6 +45,10 @@ class ControlView {
   void apply(Prop what);
   // Shows every property (when the window is built).
   void applyAll();
+  // Row `row` of a list was written.
+  virtual void applyRow(std::size_t /*row*/) { apply(Prop::Rows); }
+  // Shows the changes that were collected for later (the rows of a list).
+  virtual void flush() {}
   // Buttons, lists, text boxes, frames and check boxes are drawn above labels, images and
   // shapes.
   bool drawnAbove() const;
@@ -141,10 +147,33 @@ class ButtonView : public QPushButton, public ControlView {
   void applyColors() override;
 };
 
-class ListView : public QListWidget, public ControlView {
+// The rows of a list as its widget shows them: a copy of the game's rows, so that drawing and
+// scrolling never go back to the game.
+class RowsModel : public QAbstractListModel {
+ public:
+  explicit RowsModel(QObject* parent) : QAbstractListModel(parent) {}
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  // Takes the game's rows, of which only rows first..last (and any past the end of the copy)
+  // may have changed unless `all`. Rows that came or went are inserted or removed; rewritten
+  // rows are announced with one dataChanged over the span that really changed; when most of
+  // the list came or went the model is reset instead.
+  void take(const std::vector<std::string>& rows, std::size_t first, std::size_t last, bool all);
+
+ private:
+  QList<QString> rows_;
+};
+
+// A list box. Rows written by the game are collected and shown in one go when the handler that
+// wrote them returns (through QtHost::flushLater), so filling a list costs one pass over it.
+class ListView : public QListView, public ControlView {
  public:
   ListView(ScreenWindow& window, Control& control, QWidget* parent);
   QWidget* widget() override { return this; }
+  RowsModel& rows() { return *model_; }
+
+  void applyRow(std::size_t row) override;
+  void flush() override;
 
  protected:
   void applyColors() override;
@@ -155,6 +184,12 @@ class ListView : public QListWidget, public ControlView {
   void mousePressEvent(QMouseEvent* e) override;
 
  private:
+  void defer();
+
+  RowsModel* model_;
+  bool pending_ = false;  // changes wait for flush()
+  bool all_ = false;      // every row may have changed, or the list was cleared
+  std::size_t first_ = 0, last_ = 0;
   bool afterDoubleClick_ = false;  // the release of a double click clicks no row
 };
 

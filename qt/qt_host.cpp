@@ -4,14 +4,21 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <algorithm>
+#include <cstdio>
 
+#include "control_views.h"
 #include "platform/game.h"
 #include "platform/screen.h"
 #include "screen_window.h"
@@ -32,6 +39,29 @@ class QtHost::Depth {
  private:
   QtHost& host_;
 };
+
+namespace {
+
+// Boxes have a title bar with a close button only: nothing to maximise or minimise.
+constexpr Qt::WindowFlags kBoxFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+// Narrower boxes get their title cut short by the window manager ("…" for "提示").
+constexpr int kBoxMinWidth = 260;
+
+// Wide enough for the title in a window manager's title bar (a larger, bold face), with room for
+// its icon and close button beside it.
+int boxWidth(const QString& title) {
+  QFont font = QApplication::font();
+  font.setPointSizeF(12);
+  font.setBold(true);
+  return std::max(kBoxMinWidth, QFontMetrics(font).horizontalAdvance(title) + 120);
+}
+
+QtHost::Anchor anchorOf(const QWidget& window) {
+  return {window.frameGeometry().center(), frameMargins(window)};
+}
+
+}  // namespace
 
 QtHost::QtHost() : audio_(AudioEngine::acquire()) {
   // Some screens switch between a few pictures many times a second: keep them all decoded.
@@ -65,6 +95,7 @@ void QtHost::retire(QObject* object) {
 }
 
 void QtHost::settle() {
+  flushViews();
   for (auto& o : retired_) {
     if (o) {
       o->deleteLater();
@@ -77,17 +108,42 @@ void QtHost::settle() {
     checkPending_ = true;
     QTimer::singleShot(1000, this, [this] {
       checkPending_ = false;
-      if (depth_ == 0 && !quitting_ && !anyWindowVisible()) quit();
+      if (depth_ == 0 && !quitting_ && !anyWindowVisible()) {
+        std::fprintf(stderr, "tuohuanglu: no window of the game is left visible; quitting\n");
+        quit();
+      }
     });
   }
+}
+
+void QtHost::flushLater(ControlView& view) {
+  unflushed_.emplace_back(view.widget(), &view);
+  if (depth_ > 0 || flushPosted_) return;  // a handler runs: shown when it returns
+  flushPosted_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        flushPosted_ = false;
+        flushViews();
+      },
+      Qt::QueuedConnection);
+}
+
+void QtHost::flushViews() {
+  const auto views = std::move(unflushed_);
+  unflushed_.clear();
+  for (const auto& [widget, view] : views)
+    if (widget) view->flush();
 }
 
 Answer QtHost::messageBox(const std::string& text, const std::string& title, Buttons buttons) {
   const Answer dismissed = buttons == Buttons::Ok ? Answer::Ok : Answer::No;
   if (quitting_) return dismissed;
   Depth depth(*this);
+  flushViews();  // the windows behind the box show what the handler wrote so far
   const QString shown = shownText(text);
   QMessageBox box(dialogParent());
+  box.setWindowFlags(kBoxFlags);
   box.setWindowTitle(shownText(title));
   box.setIcon(QMessageBox::NoIcon);
   box.setTextFormat(Qt::PlainText);
@@ -112,6 +168,14 @@ Answer QtHost::messageBox(const std::string& text, const std::string& title, But
     const bool part = label != nullptr && label->hasSelectedText();
     QGuiApplication::clipboard()->setText(part ? label->selectedText() : shown);
   });
+  // The box sizes itself to its layout when shown: an empty item across the button row makes
+  // the layout at least that wide.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const QMargins m = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(boxWidth(box.windowTitle()) - m.left() - m.right(), 0,
+                                  QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount() - 1, 0, 1, grid->columnCount());
+  }
   box.exec();
   if (buttons == Buttons::Ok || quitting_) return dismissed;
   return box.clickedButton() == yes && yes != nullptr ? Answer::Yes : Answer::No;
@@ -121,13 +185,23 @@ std::string QtHost::inputBox(const std::string& prompt, const std::string& title
                              const std::string& defaultText) {
   if (quitting_) return {};
   Depth depth(*this);
-  QInputDialog dialog(dialogParent());
+  flushViews();
+  QInputDialog dialog(dialogParent(), kBoxFlags);
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(shownText(title));
   dialog.setLabelText(shownText(prompt));
   dialog.setTextValue(QString::fromStdString(defaultText));
   dialog.setOkButtonText(QStringLiteral("确定"));
   dialog.setCancelButtonText(QStringLiteral("取消"));
+  // Its layout decides its size, fixed like a message box's (a resizable box gets a window
+  // manager's resize handle under its buttons): the text field takes the width.
+  QLayout* layout = dialog.layout();
+  auto* edit = dialog.findChild<QLineEdit*>();
+  if (layout != nullptr && edit != nullptr) {
+    const QMargins m = layout->contentsMargins();
+    edit->setMinimumWidth(boxWidth(dialog.windowTitle()) - m.left() - m.right());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+  }
   if (dialog.exec() != QDialog::Accepted || quitting_) return {};
   return dialog.textValue().toStdString();
 }
@@ -187,6 +261,16 @@ void QtHost::controlChanged(Control& control, Prop what) {
   if (it != windows_.end()) it->second->controlChanged(control, what);
 }
 
+void QtHost::rowChanged(Control& control, std::size_t row) {
+  auto it = windows_.find(&control.screen());
+  if (it != windows_.end()) it->second->rowChanged(control, row);
+}
+
+void QtHost::raise(Screen& screen) {
+  auto it = windows_.find(&screen);
+  if (it != windows_.end()) it->second->bringToFront();
+}
+
 double QtHost::random() {
   return rng_.next();
 }
@@ -228,6 +312,20 @@ bool QtHost::anyWindowVisible() const {
   return false;
 }
 
+std::optional<QtHost::Anchor> QtHost::anchor() const {
+  const ScreenWindow* last = nullptr;
+  for (const auto& [screen, window] : windows_) {
+    if (window->isVisible() && (last == nullptr || window->shownSerial() > last->shownSerial()))
+      last = window;
+  }
+  if (last != nullptr) return anchorOf(*last);
+  return lastGone_;
+}
+
+void QtHost::windowGoing(const QWidget& window) {
+  if (window.isVisible()) lastGone_ = anchorOf(window);
+}
+
 void QtHost::closeRequested(ScreenWindow& window) {
   Screen* screen = window.screen();
   if (screen == nullptr || quitting_) return;
@@ -237,6 +335,9 @@ void QtHost::closeRequested(ScreenWindow& window) {
       if (messageBox("确定要退出游戏吗？未保存的进度将会丢失。", "提示", Buttons::YesNo) ==
           Answer::Yes)
         quit();
+      break;
+    case CloseAction::Quit:
+      quit();
       break;
     case CloseAction::Handler:
       run([screen] { screen->game().runHandler(*screen, [screen] { screen->closeRequested(); }); });

@@ -6,10 +6,13 @@
 // game at once, and deleted (with deleteLater) only after the outermost handler has returned.
 #pragma once
 
+#include <QMargins>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +26,7 @@ namespace thl {
 
 class AudioEngine;
 class Control;
+class ControlView;
 class Screen;
 class ScreenWindow;
 class Timer;
@@ -45,6 +49,8 @@ class QtHost : public QObject, public Host {
   void screenUnloaded(Screen& screen) override;
   void screenChanged(Screen& screen) override;
   void controlChanged(Control& control, Prop what) override;
+  void rowChanged(Control& control, std::size_t row) override;
+  void raise(Screen& screen) override;
   double random() override;
   // Hides every window, stops every timer and sound, and ends the event loop (or runs the quit
   // action, when one is set). Afterwards no window shows, no timer runs and boxes answer at once.
@@ -54,7 +60,7 @@ class QtHost : public QObject, public Host {
   void setQuitAction(std::function<void()> action) { quitAction_ = std::move(action); }
   bool quitRequested() const { return quitting_; }
   // When set, the program ends if for a second after a handler no window of the game is
-  // visible, so that it never keeps running unseen.
+  // visible, so that it never keeps running unseen; it says so on the standard error.
   void setQuitWhenNoWindow(bool on) { quitWhenNoWindow_ = on; }
 
   // The window of a loaded screen and the widget of a control (null when there is none).
@@ -72,6 +78,24 @@ class QtHost : public QObject, public Host {
   // A window was shown: its place in the order of showing.
   long long nextShownSerial() { return ++shownSerial_; }
 
+  // A view has changes to show later (rows of a list): they are shown once, when the outermost
+  // handler returns, before a box opens, or from the event loop for a change made outside any
+  // handler.
+  void flushLater(ControlView& view);
+  // Shows every change collected so far.
+  void flushViews();
+
+  // Where a window that opens now is centred: the game window shown last that is still visible,
+  // else the last one that was visible when it was hidden or unloaded; none for the very first.
+  // With it, the window manager's frame around that window, when it had one.
+  struct Anchor {
+    QPoint centre;
+    QMargins frame;
+  };
+  std::optional<Anchor> anchor() const;
+  // A visible window is being hidden or unloaded: the next window opens where it was.
+  void windowGoing(const QWidget& window);
+
  private:
   class Depth;
   void retire(QObject* object);
@@ -82,6 +106,10 @@ class QtHost : public QObject, public Host {
   std::unordered_map<const Timer*, QTimer*> timers_;
   std::vector<QPointer<QObject>> retired_;    // waiting for the outermost handler to return
   std::vector<QPointer<QObject>> graveyard_;  // deleteLater was called on these
+  // Views with changes waiting, each once; the widget tells whether the view still exists.
+  std::vector<std::pair<QPointer<QWidget>, ControlView*>> unflushed_;
+  bool flushPosted_ = false;
+  std::optional<Anchor> lastGone_;
   int depth_ = 0;
   bool quitting_ = false;
   bool quitWhenNoWindow_ = false;

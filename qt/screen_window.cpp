@@ -13,6 +13,12 @@
 
 namespace thl {
 
+QMargins frameMargins(const QWidget& window) {
+  const QRect inner = window.geometry(), outer = window.frameGeometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
 ScreenWindow::ScreenWindow(QtHost& host, Screen& screen)
     : QWidget(nullptr, Qt::Window), host_(host), screen_(&screen) {
   setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every pixel
@@ -49,7 +55,7 @@ void ScreenWindow::build() {
 }
 
 void ScreenWindow::detach() {
-  hide();
+  hideAndRemember();
   screen_ = nullptr;
   views_.clear();
 }
@@ -69,18 +75,12 @@ void ScreenWindow::sync() {
   const bool show = s.visible() && !host_.quitRequested();
   if (show == isVisible()) return;
   if (!show) {
-    hide();
+    hideAndRemember();
     return;
   }
   if (!placed_) {
     placed_ = true;
-    QScreen* display = QGuiApplication::primaryScreen();
-    if (display != nullptr) {
-      const QRect area = display->availableGeometry();
-      // Centred; a window larger than the display keeps its top-left corner on it.
-      move(area.x() + std::max(0, (area.width() - width()) / 2),
-           area.y() + std::max(0, (area.height() - height()) / 2));
-    }
+    place();
   }
   shownSerial_ = host_.nextShownSerial();
   QWidget::show();
@@ -88,9 +88,43 @@ void ScreenWindow::sync() {
   activateWindow();
 }
 
+void ScreenWindow::hideAndRemember() {
+  host_.windowGoing(*this);
+  hide();
+}
+
+void ScreenWindow::place() {
+  const std::optional<QtHost::Anchor> anchor = host_.anchor();
+  QScreen* display = anchor ? QGuiApplication::screenAt(anchor->centre) : nullptr;
+  if (display == nullptr) display = QGuiApplication::primaryScreen();
+  if (display == nullptr) return;
+  const QRect area = display->availableGeometry();
+  // The frame this window will get: its own once it has one, else that of the window before.
+  QMargins frame = frameMargins(*this);
+  if (frame.isNull() && anchor) frame = anchor->frame;
+  QRect outer(QPoint(0, 0), size().grownBy(frame));
+  outer.moveCenter(anchor ? anchor->centre : area.center());
+  // Inside the area; a window larger than the area keeps its top-left corner on it.
+  const int left = std::min(outer.left(), area.left() + area.width() - outer.width());
+  const int top = std::min(outer.top(), area.top() + area.height() - outer.height());
+  move(std::max(left, area.left()), std::max(top, area.top()));
+}
+
+void ScreenWindow::bringToFront() {
+  if (screen_ == nullptr || !isVisible()) return;
+  shownSerial_ = host_.nextShownSerial();
+  QWidget::raise();
+  activateWindow();
+}
+
 void ScreenWindow::controlChanged(Control& control, Prop what) {
   auto it = views_.find(&control);
   if (it != views_.end()) it->second->apply(what);
+}
+
+void ScreenWindow::rowChanged(Control& control, std::size_t row) {
+  auto it = views_.find(&control);
+  if (it != views_.end()) it->second->applyRow(row);
 }
 
 QWidget* ScreenWindow::view(const Control& control) const {

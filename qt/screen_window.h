@@ -2,6 +2,7 @@
 // picture at the top-left and one widget per control.
 #pragma once
 
+#include <QMargins>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -16,6 +17,9 @@
 namespace thl {
 
 class QtHost;
+
+// The window manager's frame around a window (none before the window has been shown).
+QMargins frameMargins(const QWidget& window);
 
 class ScreenWindow : public QWidget {
   Q_OBJECT
@@ -33,6 +37,9 @@ class ScreenWindow : public QWidget {
   // Shows the screen's own properties: caption, background, enabled, visible.
   void sync();
   void controlChanged(Control& control, Prop what);
+  void rowChanged(Control& control, std::size_t row);
+  // The screen was shown again while loaded: to the front, with the focus.
+  void bringToFront();
   // The widget of a control of this screen, or null.
   QWidget* view(const Control& control) const;
   // Runs a core call for one of its widgets (an event of a control), if the screen is loaded.
@@ -46,6 +53,10 @@ class ScreenWindow : public QWidget {
 
  private:
   void build();
+  // Opens centred where the game's window before it was (or on the primary display), wholly
+  // inside the available area of that display.
+  void place();
+  void hideAndRemember();
 
   QtHost& host_;
   Screen* screen_;

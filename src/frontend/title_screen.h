@@ -18,7 +18,8 @@ class TitleScreen : public Screen {
   static constexpr const char* kEyes = "/date/ui/eyes.jpg";
   static constexpr const char* kMusic = "\\date\\backmusic\\InBGM.mp3";
 
-  CloseAction closeAction() const override { return CloseAction::AskToQuit; }
+  // Nothing to lose yet: closing the window quits like 退出游戏.
+  CloseAction closeAction() const override { return CloseAction::Quit; }
 
   Control& Label1;  // 开始游戏
   Control& Label2;  // 载入游戏

@@ -85,7 +85,7 @@ void Control::setToolTip(const std::string& t) {
 void Control::setRow(std::size_t i, const std::string& text) {
   if (rows_.size() <= i) rows_.resize(i + 1);
   rows_[i] = text;
-  changed(Prop::Rows);
+  if (screen_.loaded()) screen_.game().host().rowChanged(*this, i);
 }
 
 void Control::clearRows() {

@@ -37,9 +37,11 @@ Screen* Game::load(const std::string& name) {
 
 Screen* Game::show(const std::string& name) {
   Screen* s = find(name);
+  const bool wasLoaded = s != nullptr;
   if (s == nullptr) s = load(name);
   if (s == nullptr) return nullptr;
   s->setVisible(true);
+  if (wasLoaded) host_.raise(*s);
   return s;
 }
 

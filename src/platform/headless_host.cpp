@@ -116,6 +116,10 @@ void HeadlessHost::screenUnloaded(Screen& screen) {
   screenLog.push_back("unload " + screen.name());
 }
 
+void HeadlessHost::raise(Screen& screen) {
+  screenLog.push_back("raise " + screen.name());
+}
+
 double HeadlessHost::random() {
   if (randoms.empty()) return rng_.next();
   double r = randoms.front();

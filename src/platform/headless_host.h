@@ -71,7 +71,7 @@ class HeadlessHost : public Host {
   // Files that open() refuses, as if they were missing; by default a file opens when it exists.
   bool mediaNeedsFiles = false;
 
-  std::vector<std::string> screenLog;  // "load 登录", "unload 时间", ...
+  std::vector<std::string> screenLog;  // "load 登录", "unload 时间", "raise 营地", ...
   bool quitRequested = false;
 
   // Host
@@ -84,6 +84,7 @@ class HeadlessHost : public Host {
   void screenLoaded(Screen& screen) override;
   void screenUnloaded(Screen& screen) override;
   void screenChanged(Screen&) override {}
+  void raise(Screen& screen) override;
   void controlChanged(Control&, Prop) override {}
   double random() override;
   void quit() override { quitRequested = true; }

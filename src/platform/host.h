@@ -2,6 +2,7 @@
 // The Qt front end and the headless host implement this interface.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,13 @@ class Host {
   virtual void screenUnloaded(Screen& screen) = 0;
   virtual void screenChanged(Screen& screen) = 0;
   virtual void controlChanged(Control& control, Prop what) = 0;
+  // One row of a list box was written (the list may have grown up to it). A front end that
+  // keeps its own copy of the rows updates only that row; by default the whole list is redone.
+  virtual void rowChanged(Control& control, std::size_t /*row*/) {
+    controlChanged(control, Prop::Rows);
+  }
+  // A screen already loaded was shown again: bring its window to the front and give it focus.
+  virtual void raise(Screen& screen) = 0;
 
   // A uniform random number in [0, 1).
   virtual double random() = 0;

@@ -13,8 +13,9 @@ namespace thl {
 
 class Game;
 
-// What closing the window with the window manager does.
-enum class CloseAction { Ignore, AskToQuit, Handler };
+// What closing the window with the window manager does: nothing, ask before ending the game
+// (a game is running), end the program at once, or the screen's own handler.
+enum class CloseAction { Ignore, AskToQuit, Quit, Handler };
 
 class Screen : public std::enable_shared_from_this<Screen> {
  public:

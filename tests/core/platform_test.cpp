@@ -359,6 +359,16 @@ TEST_F(PlatformTest, TimersFireInTimeOrderAndRestartWhenEnabled) {
   EXPECT_EQ(at, (std::vector<long long>{100, 200, 380, 480}));
 }
 
+// Showing a screen that is already loaded brings its window to the front, hidden or not.
+TEST_F(PlatformTest, ShowingALoadedScreenAgainRaisesIt) {
+  game->show("probe");
+  game->show("probe");
+  game->find("probe")->setVisible(false);
+  game->show("probe");
+  EXPECT_TRUE(game->find("probe")->visible());
+  EXPECT_EQ(host.screenLog, (std::vector<std::string>{"load probe", "raise probe", "raise probe"}));
+}
+
 TEST_F(PlatformTest, UnknownScreensAreNotShown) {
   EXPECT_EQ(game->show("地图"), nullptr);
   EXPECT_EQ(game->find("地图"), nullptr);

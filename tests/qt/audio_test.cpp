@@ -42,8 +42,9 @@ void writeWav(const std::string& path, double seconds) {
     u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.06))));
 }
 
-bool waitUntil(const std::function<bool()>& done, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+// Sound plays on its own thread: poll until it is done, for up to a minute on a loaded machine.
+bool waitUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -73,9 +74,11 @@ TEST_F(AudioTest, FilesThatCannotPlayOpenAsSilence) {
   EXPECT_FALSE(device->open(dir.path().toStdString()));  // a folder
 }
 
+// The music lasts far longer than the effect, so that it is surely still playing when the effect
+// ends, however slow the machine.
 TEST_F(AudioTest, SoundsPlaySideBySideAndEnd) {
-  writeWav(path("short.wav"), 0.3);
-  writeWav(path("long.wav"), 1.5);
+  writeWav(path("short.wav"), 1.0);
+  writeWav(path("long.wav"), 30);
   auto engine = AudioEngine::acquire();
   auto music = engine->createDevice();
   auto effect = engine->createDevice();
@@ -87,13 +90,15 @@ TEST_F(AudioTest, SoundsPlaySideBySideAndEnd) {
   // Playing from the moment play was asked for, also while the file is still being decoded.
   EXPECT_FALSE(music->stopped());
   EXPECT_FALSE(effect->stopped());
-  EXPECT_TRUE(waitUntil([&] { return effect->stopped(); }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return effect->stopped(); }));
   EXPECT_FALSE(music->stopped());
-  EXPECT_TRUE(waitUntil([&] { return music->stopped(); }, 5000));
 
-  // Played again after its end; stopped and resumed; closed.
-  music->play();
-  EXPECT_FALSE(music->stopped());
+  // Played again after its end.
+  effect->play();
+  EXPECT_FALSE(effect->stopped());
+  effect->stop();
+  EXPECT_TRUE(effect->stopped());
+  // Stopped and resumed; closed.
   music->stop();
   EXPECT_TRUE(music->stopped());
   music->play();
@@ -107,7 +112,7 @@ TEST_F(AudioTest, SoundsPlaySideBySideAndEnd) {
 TEST_F(AudioTest, Mp3FilesPlay) {
   const QString lame = QStandardPaths::findExecutable("lame");
   if (lame.isEmpty()) GTEST_SKIP() << "lame is not installed";
-  writeWav(path("tone.wav"), 0.5);
+  writeWav(path("tone.wav"), 1.0);
   ASSERT_EQ(QProcess::execute(lame, {"--quiet", QString::fromStdString(path("tone.wav")),
                                      QString::fromStdString(path("曲.mp3"))}),
             0);
@@ -116,13 +121,13 @@ TEST_F(AudioTest, Mp3FilesPlay) {
   ASSERT_TRUE(device->open(path("曲.mp3")));
   device->play();
   EXPECT_FALSE(device->stopped());
-  EXPECT_TRUE(waitUntil([&] { return device->stopped(); }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return device->stopped(); }));
 }
 
 // This machine has no sound card: with no driver named, or with one that cannot work, SDL's
 // dummy driver takes over and sounds still play and end.
 TEST_F(AudioTest, WithoutASoundDeviceTheDummyDriverTakesOver) {
-  writeWav(path("beep.wav"), 0.2);
+  writeWav(path("beep.wav"), 1.0);
   for (const char* driver : {"", "no-such-driver"}) {
     SCOPED_TRACE(driver);
     if (*driver == 0)
@@ -140,7 +145,7 @@ TEST_F(AudioTest, WithoutASoundDeviceTheDummyDriverTakesOver) {
     ASSERT_TRUE(device->open(path("beep.wav")));
     device->play();
     EXPECT_FALSE(device->stopped());
-    EXPECT_TRUE(waitUntil([&] { return device->stopped(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return device->stopped(); }));
   }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
@@ -149,7 +154,7 @@ TEST_F(AudioTest, WithoutASoundDeviceTheDummyDriverTakesOver) {
 using MediaTest = QtHostTest;
 
 TEST_F(MediaTest, APlayersModeFollowsItsSound) {
-  writeWav(file("t.wav"), 0.3);
+  writeWav(file("t.wav"), 1.0);
   MediaPlayer* player = nullptr;
   show("声", 3000, 3000, [&](Sandbox& s) { player = &s.addPlayer("M"); });
   EXPECT_EQ(player->mode(), MediaPlayer::ModeNotOpen);
@@ -158,7 +163,7 @@ TEST_F(MediaTest, APlayersModeFollowsItsSound) {
   EXPECT_EQ(player->mode(), MediaPlayer::ModeStopped);
   player->command("play");
   EXPECT_EQ(player->mode(), MediaPlayer::ModePlaying);
-  EXPECT_TRUE(waitUntil([&] { return player->mode() == MediaPlayer::ModeStopped; }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return player->mode() == MediaPlayer::ModeStopped; }));
   player->setFileName(file("没有.mp3"));
   player->command("open");
   EXPECT_EQ(player->mode(), MediaPlayer::ModeNotOpen);

@@ -1,7 +1,10 @@
 // Modal boxes: their title, text and buttons, the answers, copying the text.
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -54,7 +57,7 @@ TEST_F(BoxTest, CtrlCCopiesTheTextOfABox) {
   show("抄", 6000, 6000, {});
   QGuiApplication::clipboard()->clear();
   answerNextBox("确定", nullptr, [](QWidget* box) {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box, 30000));
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
   });
   game.msgBox("名字过长！请重试！<b>", "错误");
@@ -67,7 +70,7 @@ TEST_F(BoxTest, CtrlCCopiesTheTextOfABox) {
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
     label->setSelection(0, 4);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box, 30000));
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
   });
   game.msgBox("存档损坏！", "错误");
@@ -94,6 +97,58 @@ TEST_F(BoxTest, InputBoxesReturnTheTextOrNothingOnCancel) {
   EXPECT_EQ(game.inputBox("请输入你的名字：", "拓荒录"), "");
   answerNextBox("", nullptr, [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
   EXPECT_EQ(game.inputBox("请输入你的名字：", "拓荒录"), "");
+}
+
+// A window manager shows a box's whole title (it cuts short titles of narrow windows), offers no
+// maximise or minimise button and no resize handle (the box has a fixed size), and the box ends
+// right below its buttons.
+TEST_F(BoxTest, BoxesAreWideEnoughForTheirTitleWithOnlyACloseButton) {
+  struct Case {
+    const char* title;
+    bool input;
+    int width;  // 0: wider than the title in a title bar's face
+  };
+  const std::vector<Case> cases = {
+      {"提示", false, 260},
+      {"错误", false, 260},
+      {"拓荒录", true, 260},
+      {"拓荒录的一个特别长特别长特别长的标题", false, 0},
+  };
+  show("宽", 6000, 6000, {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    QSize size, smallest, largest;
+    Qt::WindowFlags flags;
+    int belowButtons = -1, margin = -2;
+    answerNextBox(c.input ? "确定" : "是", nullptr, [&](QWidget* box) {
+      size = box->size();
+      smallest = box->minimumSize();
+      largest = box->maximumSize();
+      flags = box->windowFlags();
+      auto* buttons = box->findChild<QDialogButtonBox*>();
+      ASSERT_NE(buttons, nullptr);
+      belowButtons = box->height() - buttons->mapTo(box, QPoint(0, buttons->height())).y();
+      margin = box->layout()->contentsMargins().bottom();
+    });
+    if (c.input)
+      game.inputBox("请输入你的名字：", c.title);
+    else
+      game.msgBox("你死了。", c.title, Buttons::YesNo);
+    QFont titleFace = QApplication::font();
+    titleFace.setPointSizeF(12);
+    titleFace.setBold(true);
+    if (c.width > 0)
+      EXPECT_EQ(size.width(), c.width);
+    else
+      EXPECT_GE(size.width(), QFontMetrics(titleFace).horizontalAdvance(c.title) + 100);
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_EQ(flags & ~Qt::WindowType_Mask, Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                Qt::WindowSystemMenuHint |
+                                                Qt::WindowCloseButtonHint);
+    EXPECT_EQ(smallest, size);
+    EXPECT_EQ(largest, size);
+    EXPECT_EQ(belowButtons, margin);
+  }
 }
 
 // A box opened while the only window is disabled still takes the player's answer.

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -86,16 +86,22 @@ TEST_F(EventTest, ButtonsListsCheckBoxesAndTextBoxesReachTheGame) {
   });
   for (int i = 0; i < 3; ++i)
     list->setRow(static_cast<std::size_t>(i), "第" + std::to_string(i) + "行");
+  QCoreApplication::processEvents();  // the rows show from the event loop
 
   click(view(*button));
   EXPECT_EQ(log, std::vector<std::string>{"button"});
 
-  auto* rows = qobject_cast<QListWidget*>(view(*list));
+  auto* rows = qobject_cast<QListView*>(view(*list));
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->model()->rowCount(), 3);
+  const auto rowAt = [rows](int i) {
+    return rows->visualRect(rows->model()->index(i, 0)).center();
+  };
   log.clear();
-  click(rows->viewport(), rows->visualItemRect(rows->item(1)).center());
+  click(rows->viewport(), rowAt(1));
   EXPECT_EQ(log, std::vector<std::string>{"row 1"});
   log.clear();
-  doubleClick(rows->viewport(), rows->visualItemRect(rows->item(2)).center());
+  doubleClick(rows->viewport(), rowAt(2));
   EXPECT_EQ(log, (std::vector<std::string>{"row 2", "dbl row 2"}));
   log.clear();
   rows->setFocus();
@@ -175,17 +181,17 @@ TEST_F(EventTest, TimersFireUnderTheEventLoopAndStop) {
     timer = &s.addTimer("T", 30, true);
     timer->onTimer = [&] { ++fired; };
   });
-  EXPECT_TRUE(QTest::qWaitFor([&] { return fired >= 3; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fired >= 3; }, 30000));
   timer->setEnabled(false);
   const int stoppedAt = fired;
-  QTest::qWait(150);
+  letTimersRun(5);
   EXPECT_EQ(fired, stoppedAt);
   EXPECT_FALSE(host.qtimer(*timer)->isActive());
   timer->setInterval(20);  // still disabled
   EXPECT_FALSE(host.qtimer(*timer)->isActive());
   timer->setEnabled(true);
   EXPECT_EQ(host.qtimer(*timer)->interval(), 20);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return fired >= stoppedAt + 2; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fired >= stoppedAt + 2; }, 30000));
 }
 
 TEST_F(EventTest, ATimerHandlerMayUnloadItsOwnScreen) {
@@ -199,10 +205,10 @@ TEST_F(EventTest, ATimerHandlerMayUnloadItsOwnScreen) {
     s.addTimer("Other", 20, true).onTimer = [&] { ++fired; };
   });
   QPointer<QWidget> w = window(s);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }, 30000));
   EXPECT_EQ(game.find("退"), nullptr);
   const int after = fired;
-  QTest::qWait(100);
+  letTimersRun(5);
   EXPECT_EQ(fired, after);  // no timer of the unloaded screen runs any more
 }
 
@@ -224,8 +230,14 @@ TEST_F(EventTest, UnloadedWhileAHandlersBoxIsOpen) {
     t.onTimer = [&] { game.unload("盒"); };
   });
   QPointer<QWidget> w = window(s);
-  answerNextBox("", nullptr,
-                [](QWidget* box) { QTimer::singleShot(200, box, [box] { box->close(); }); });
+  // The player answers only once the screen has gone.
+  answerNextBox("", nullptr, [this](QWidget* box) {
+    auto* watch = new QTimer(box);
+    QObject::connect(watch, &QTimer::timeout, box, [this, box] {
+      if (game.find("盒") == nullptr) box->close();
+    });
+    watch->start(10);
+  });
   click(view(*label));
   EXPECT_FALSE(finished);
   EXPECT_EQ(game.find("盒"), nullptr);
@@ -292,7 +304,7 @@ TEST_F(EventTest, QuitHidesEverythingAndStopsEveryTimer) {
   EXPECT_FALSE(host.anyWindowVisible());
   EXPECT_FALSE(host.qtimer(*timer)->isActive());
   const int at = fired;
-  QTest::qWait(100);
+  letTimersRun(5);
   EXPECT_EQ(fired, at);
   ASSERT_NE(game.find("另"), nullptr);
   EXPECT_FALSE(window(*game.find("另"))->isVisible());
@@ -324,9 +336,12 @@ TEST_F(EventTest, TheProgramEndsWhenNoWindowIsLeftVisible) {
     label = &s.addLabel("L", "走", {0, 0, 1500, 600});
     label->onClick = [&] { game.unload("末"); };
   });
+  testing::internal::CaptureStderr();
   click(view(*label));
   EXPECT_EQ(quits, 0);  // not at once: a new window may still come
-  EXPECT_TRUE(QTest::qWaitFor([&] { return quits == 1; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return quits == 1; }, 30000));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "tuohuanglu: no window of the game is left visible; quitting\n");
 }
 
 }  // namespace

@@ -58,6 +58,21 @@ void doubleClick(QWidget* w, QPoint at) {
   QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, {}, pointIn(w, at));
 }
 
+QStringList rowsOf(const QAbstractItemView* list) {
+  QStringList rows;
+  const QAbstractItemModel* m = list->model();
+  for (int i = 0; i < m->rowCount(); ++i) rows << m->index(i, 0).data().toString();
+  return rows;
+}
+
+void letTimersRun(int rounds) {
+  int fired = 0;
+  QTimer witness;
+  QObject::connect(&witness, &QTimer::timeout, [&fired] { ++fired; });
+  witness.start(20);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fired >= rounds; }, 60000));
+}
+
 void settleDeletions() {
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -67,7 +82,7 @@ QColor pixel(QWidget* window, int x, int y) {
   return window->grab().toImage().pixelColor(x, y);
 }
 
-void answerNextBox(const QString& button, SeenBox* seen, std::function<void(QWidget*)> act) {
+QTimer* answerNextBox(const QString& button, SeenBox* seen, std::function<void(QWidget*)> act) {
   auto* poll = new QTimer(qApp);
   auto waited = std::make_shared<int>(0);
   QObject::connect(poll, &QTimer::timeout, poll, [=] {
@@ -102,6 +117,7 @@ void answerNextBox(const QString& button, SeenBox* seen, std::function<void(QWid
     box->close();
   });
   poll->start(10);
+  return poll;
 }
 
 }  // namespace thl::test

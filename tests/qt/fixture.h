@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QColor>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -83,6 +85,11 @@ class QtHostTest : public ::testing::Test {
 // through its window as the window system would.
 void click(QWidget* w, QPoint at = QPoint(-1, -1));
 void doubleClick(QWidget* w, QPoint at = QPoint(-1, -1));
+// The rows a list shows.
+QStringList rowsOf(const QAbstractItemView* list);
+// Lets the event loop run until a timer of its own has fired `rounds` times every 20 ms, so that
+// any timer due meanwhile has had its turn, however slow the machine.
+void letTimersRun(int rounds);
 // Deletes the windows and timers that went away.
 void settleDeletions();
 // The colour of a pixel of a window as drawn.
@@ -98,8 +105,9 @@ struct SeenBox {
 };
 
 // When the next modal box opens, calls act with it, then clicks the button with the given text
-// (none when empty). Records what the box showed in seen.
-void answerNextBox(const QString& button, SeenBox* seen = nullptr,
-                   std::function<void(QWidget*)> act = {});
+// (none when empty). Records what the box showed in seen. Returns the timer that watches for the
+// box; deleting it stops watching.
+QTimer* answerNextBox(const QString& button, SeenBox* seen = nullptr,
+                      std::function<void(QWidget*)> act = {});
 
 }  // namespace thl::test

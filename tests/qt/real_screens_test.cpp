@@ -1,6 +1,7 @@
 // The game's own title and camp screens on the Qt host.
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include "fixture.h"
@@ -54,7 +55,7 @@ TEST_F(RealScreenTest, TitleScreenShowsItsMenuAndQuits) {
   // The welcome line scrolls to the left.
   QWidget* line = view(*title, "Label5");
   const int x = line->x();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return line->x() < x; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return line->x() < x; }, 30000));
   EXPECT_FALSE(view(*title, "Image1")->isVisible());  // the eyes wait
 
   click(view(*title, "Label3"));
@@ -62,15 +63,29 @@ TEST_F(RealScreenTest, TitleScreenShowsItsMenuAndQuits) {
   EXPECT_FALSE(w->isVisible());
 }
 
-TEST_F(RealScreenTest, ClosingTheTitleWindowAsksFirst) {
+// Nothing can be lost on the title screen: its close button quits at once, like 退出游戏.
+TEST_F(RealScreenTest, ClosingTheTitleWindowQuitsAtOnce) {
   game.start();
   QWidget* w = host.window(*game.find("登录"));
+  const QPointer<QTimer> noBox = answerNextBox("否");  // should a box ask, it is refused
+  w->close();
+  EXPECT_EQ(quits, 1);
+  EXPECT_FALSE(w->isVisible());
+  delete noBox.data();
+}
+
+// In the camp a game is running: closing asks first.
+TEST_F(RealScreenTest, ClosingTheCampWindowAsksFirst) {
+  QWidget* w = host.window(*game.show("营地"));
   SeenBox seen;
   answerNextBox("否", &seen);
   w->close();
   EXPECT_EQ(seen.text, QString("确定要退出游戏吗？未保存的进度将会丢失。"));
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(quits, 0);
+  answerNextBox("是");
+  w->close();
+  EXPECT_EQ(quits, 1);
 }
 
 TEST_F(RealScreenTest, CampPanelLabelsSwitchFrames) {

@@ -7,10 +7,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 
 #include "fixture.h"
 
@@ -51,6 +52,47 @@ TEST_F(WindowTest, WindowsOpenCentredOnTheDisplay) {
   // Taller or wider than the display: its corner stays on it.
   QWidget* big = window(show("大", (area.width() + 100) * 15, (area.height() + 100) * 15, {}));
   EXPECT_EQ(big->pos(), area.topLeft());
+}
+
+// A window that replaces another opens centred where that one was, moved by the player or not:
+// the window shown last that is still visible, else the last one that went away. Every window
+// stays wholly on the display.
+TEST_F(WindowTest, ANewWindowOpensWhereTheOneBeforeItWas) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget* first = window(show("甲", 6000, 4500, {}));  // 400 x 300
+  first->move(area.left() + 30, area.top() + 40);       // the frame's corner
+  const QPoint moved = first->frameGeometry().center();
+  game.unload("甲");
+
+  QWidget* second = window(show("乙", 3000, 1500, {}));  // 200 x 100
+  EXPECT_EQ(second->frameGeometry().center(), moved);
+  EXPECT_EQ(second->size(), QSize(200, 100));
+  second->move(area.left() + 300, area.top() + 200);
+  QWidget* third = window(show("丙", 1500, 1500, {}));  // 100 x 100, while 乙 still shows
+  EXPECT_EQ(third->frameGeometry().center(), second->frameGeometry().center());
+
+  // 丙 goes last, far out in the bottom-right corner: the next window is kept inside.
+  third->move(area.right() - 20, area.bottom() - 10);
+  game.unload("乙");
+  game.find("丙")->setVisible(false);
+  QWidget* fourth = window(show("丁", 6000, 4500, {}));
+  const QSize outer = fourth->frameGeometry().size();
+  EXPECT_EQ(
+      fourth->frameGeometry(),
+      QRect(QPoint(area.right() + 1 - outer.width(), area.bottom() + 1 - outer.height()), outer));
+
+  // A window shown again keeps its place.
+  game.show("丙");
+  EXPECT_EQ(third->pos(), QPoint(area.right() - 20, area.bottom() - 10));
+}
+
+// Showing a screen that is already loaded brings its window to the front with the focus.
+TEST_F(WindowTest, ShowingALoadedScreenAgainActivatesItsWindow) {
+  QWidget* back = window(show("后", 3000, 3000, {}));
+  QWidget* front = window(show("前", 3000, 3000, {}));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(front, 30000));
+  game.show("后");
+  EXPECT_TRUE(QTest::qWaitForWindowActive(back, 30000));
 }
 
 TEST_F(WindowTest, ALoadedScreenNeverShownStaysInvisible) {
@@ -131,7 +173,7 @@ TEST_F(WindowTest, ControlsSitAtTheirPixelRectangles) {
   }
   EXPECT_NE(qobject_cast<QLabel*>(view(*made[0])), nullptr);
   EXPECT_NE(qobject_cast<QPushButton*>(view(*made[1])), nullptr);
-  EXPECT_NE(qobject_cast<QListWidget*>(view(*made[2])), nullptr);
+  EXPECT_NE(qobject_cast<QListView*>(view(*made[2])), nullptr);
   EXPECT_NE(qobject_cast<QLineEdit*>(view(*made[3])), nullptr);
   EXPECT_NE(qobject_cast<QGroupBox*>(view(*made[4])), nullptr);
   EXPECT_NE(qobject_cast<QCheckBox*>(view(*made[6])), nullptr);
@@ -290,22 +332,141 @@ TEST_F(WindowTest, MissingOrBrokenPicturesShowNothing) {
   EXPECT_TRUE(qobject_cast<QLabel*>(view(*image))->pixmap().isNull());
 }
 
+// Rows written outside any handler show from the event loop.
 TEST_F(WindowTest, ListRowsAndSelectionFollowTheControl) {
   Control* list = nullptr;
   show("列", 6000, 6000, [&](Sandbox& s) { list = &s.addList("L", {0, 0, 3000, 3000}); });
-  auto* w = qobject_cast<QListWidget*>(view(*list));
+  auto* w = qobject_cast<QListView*>(view(*list));
+  ASSERT_NE(w, nullptr);
   list->setRow(2, "三");  // rows before it are blank
-  ASSERT_EQ(w->count(), 3);
-  EXPECT_EQ(w->item(0)->text(), QString());
-  EXPECT_EQ(w->item(2)->text(), QString("三"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(rowsOf(w), QStringList({"", "", "三"}));
   list->setRow(0, "一");
   list->setListIndex(2);
-  EXPECT_EQ(w->item(0)->text(), QString("一"));
-  EXPECT_EQ(w->currentRow(), 2);
-  EXPECT_TRUE(w->item(2)->isSelected());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(rowsOf(w), QStringList({"一", "", "三"}));
+  EXPECT_EQ(w->currentIndex().row(), 2);
+  EXPECT_TRUE(w->selectionModel()->isSelected(w->model()->index(2, 0)));
   list->clearRows();
-  EXPECT_EQ(w->count(), 0);
-  EXPECT_TRUE(w->selectedItems().isEmpty());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w->model()->rowCount(), 0);
+  EXPECT_TRUE(w->selectionModel()->selectedIndexes().isEmpty());
+}
+
+// What a handler writes into a list shows when it returns, in one pass: only the rows that
+// really changed are announced, rows that came or went are inserted or removed, a list that
+// mostly came or went is reset, and the game's selection is shown again afterwards.
+TEST_F(WindowTest, AHandlersRowsReachTheListInOnePass) {
+  struct Case {
+    const char* why;
+    std::function<void(Control&)> write;
+    QStringList shown;
+    std::vector<std::string> announced;
+    int index;
+  };
+  QStringList far = {"a", "b", "c", "d"};
+  while (far.size() < 99) far << "";
+  far << "z";
+  const std::vector<Case> cases = {
+      {"the bag drops its first row",
+       [](Control& l) {
+         for (std::size_t i = 0; i < 3; ++i) l.setRow(i, std::string(1, char('b' + i)));
+         l.setRow(3, "");
+         l.setListIndex(1);
+       },
+       {"b", "c", "d", ""},
+       {"changed 0-3"},
+       1},
+      {"one row in the middle",
+       [](Control& l) {
+         l.setRow(2, "x");
+         l.setListIndex(2);
+       },
+       {"a", "b", "x", "d"},
+       {"changed 2-2"},
+       2},
+      {"rows written again with their own text",
+       [](Control& l) { l.setRow(1, "b"); },
+       {"a", "b", "c", "d"},
+       {},
+       3},
+      {"a row past the end",
+       [](Control& l) { l.setRow(5, "f\r\ng"); },
+       {"a", "b", "c", "d", "", "f\ng"},
+       {"insert 4-5"},
+       3},
+      {"cleared and written shorter",
+       [](Control& l) {
+         l.clearRows();
+         for (const char* r : {"a", "b", "x"}) l.setRow(l.rows().size(), r);
+         l.setListIndex(0);
+       },
+       {"a", "b", "x"},
+       {"remove 3-3", "changed 2-2"},
+       0},
+      {"cleared", [](Control& l) { l.clearRows(); }, {}, {"reset"}, -1},
+      {"filled far past its end",
+       [](Control& l) {
+         l.setRow(99, "z");
+         l.setListIndex(99);
+       },
+       far,
+       {"reset"},
+       99},
+  };
+  Control* list = nullptr;
+  show("包", 6000, 6000, [&](Sandbox& s) { list = &s.addList("L", {0, 0, 3000, 3000}); });
+  auto* w = qobject_cast<QListView*>(view(*list));
+  ASSERT_NE(w, nullptr);
+  QAbstractItemModel* model = w->model();
+  std::vector<std::string> announced;
+  const auto span = [&](const char* what, int first, int last) {
+    announced.push_back(std::string(what) + " " + std::to_string(first) + "-" +
+                        std::to_string(last));
+  };
+  QObject::connect(
+      model, &QAbstractItemModel::dataChanged, w,
+      [&](const QModelIndex& a, const QModelIndex& b) { span("changed", a.row(), b.row()); });
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, w,
+                   [&](const QModelIndex&, int a, int b) { span("insert", a, b); });
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, w,
+                   [&](const QModelIndex&, int a, int b) { span("remove", a, b); });
+  QObject::connect(model, &QAbstractItemModel::modelReset, w,
+                   [&] { announced.push_back("reset"); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    host.run([&] {
+      list->clearRows();
+      for (const char* r : {"a", "b", "c", "d"}) list->setRow(list->rows().size(), r);
+      list->setListIndex(3);
+    });
+    const QStringList before = rowsOf(w);
+    ASSERT_EQ(before, QStringList({"a", "b", "c", "d"}));
+    announced.clear();
+    host.run([&] {
+      c.write(*list);
+      EXPECT_EQ(rowsOf(w), before);  // nothing shows while the handler runs
+    });
+    EXPECT_EQ(rowsOf(w), c.shown);
+    EXPECT_EQ(announced, c.announced);
+    EXPECT_EQ(w->currentIndex().row(), c.index);
+    EXPECT_EQ(w->selectionModel()->selectedIndexes().size(), c.index < 0 ? 0 : 1);
+  }
+}
+
+// A box opened by a handler shows in front of the rows the handler wrote before it.
+TEST_F(WindowTest, ABoxShowsInFrontOfTheRowsWrittenBeforeIt) {
+  Control* list = nullptr;
+  show("箱", 6000, 6000, [&](Sandbox& s) { list = &s.addList("L", {0, 0, 3000, 3000}); });
+  auto* w = qobject_cast<QListView*>(view(*list));
+  QCoreApplication::processEvents();  // the empty list has been shown
+  QStringList behind;
+  answerNextBox("确定", nullptr, [&](QWidget*) { behind = rowsOf(w); });
+  host.run([&] {
+    list->setRow(0, "面包");
+    game.msgBox("吃掉了", "提示");
+  });
+  EXPECT_EQ(behind, QStringList({"面包"}));
 }
 
 TEST_F(WindowTest, TextsKeepTheirLineBreaksAndCheckBoxesTheirValue) {
