@@ -145,7 +145,8 @@ bool validUtf8(std::string_view s) {
 
 std::optional<std::string> gbkToUtf8(std::string_view gbk) {
   const GbkTables& t = GbkTables::get();
-  std::string out(gbk.size() * 3 / 2 + 4, '\0');  // a GBK code of 1 or 2 bytes is 1 to 3 in UTF-8
+  // A single byte above 0x7F (0x80 is the euro sign) takes 3 bytes in UTF-8.
+  std::string out(gbk.size() * 3, '\0');
   char* o = out.data();
   const auto* in = reinterpret_cast<const unsigned char*>(gbk.data());
   const std::size_t n = gbk.size();

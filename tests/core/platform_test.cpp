@@ -26,6 +26,9 @@ TEST(Text, GbkRoundTripAndRefusals) {
   ASSERT_TRUE(gbk);
   EXPECT_EQ(gbk->size(), 11u);  // 4 characters of 2 bytes, 3 ASCII
   EXPECT_EQ(gbkToUtf8(*gbk), "饥饿值：100");
+  // The euro sign is one byte that grows to three: a text of nothing else triples in size.
+  EXPECT_EQ(gbkToUtf8("\x80\x80\x80"), "€€€");
+  EXPECT_EQ(utf8ToGbk("€"), "\x80");
   EXPECT_FALSE(utf8ToGbk("😀"));         // no GBK code for it
   EXPECT_FALSE(gbkToUtf8("\x81"));      // a lead byte alone
   EXPECT_FALSE(utf8ToGbk("\xff\xfe"));  // not UTF-8
