@@ -321,6 +321,32 @@ class CutShortTest : public SaveTest {
   std::string oldSave, newSave;
 };
 
+// The order that makes a save all-or-nothing: every new file whole on the disk, then the folder,
+// then the one rename that commits, then the folder again, the four names, the folder.
+TEST_F(CutShortTest, TheSaveFlushesEveryFileAndTheFolderBeforeItCommits) {
+  std::vector<std::string> ops;
+  setFileHook([&](FileOp op, const std::string& path) {
+    static const char* names[] = {"open",  "stat",   "read",   "write",       "sync",
+                                  "close", "rename", "remove", "open-folder", "sync-folder"};
+    std::string file = path.substr(path.rfind('/') + 1);
+    const std::string line = std::string(names[static_cast<int>(op)]) + " " + file;
+    if (ops.empty() || ops.back() != line) ops.push_back(line);  // one write of many
+    return 0;
+  });
+  std::string error;
+  ASSERT_EQ(WriteSave(*game, &error), SaveResult::Saved) << error;
+  std::vector<std::string> expected = {"open ID.sum", "stat ID.sum", "read ID.sum", "close ID.sum"};
+  for (const char* f : {"ID.txt", "IDL.txt", "IDF.txt", "IDT.txt", "ID.sum.txt"})
+    for (const char* op : {"open ", "write ", "sync ", "close "})
+      expected.push_back(op + std::string(f));
+  for (const char* step :
+       {"open-folder memories", "sync-folder memories", "rename ID.sum.txt", "open-folder memories",
+        "sync-folder memories", "rename ID.txt", "rename IDL.txt", "rename IDF.txt",
+        "rename IDT.txt", "open-folder memories", "sync-folder memories"})
+    expected.push_back(step);
+  EXPECT_EQ(ops, expected);
+}
+
 TEST_F(CutShortTest, FailingEachFileOperationInTurnLeavesOneWholeSaveAndTellsTheTruth) {
   int total = 0;
   setFileHook([&](FileOp, const std::string&) { return ++total, 0; });
