@@ -386,6 +386,8 @@ TEST_F(CutShortTest, FailingEachFileOperationInTurnLeavesOneWholeSaveAndTellsThe
   EXPECT_GT(notSaved, 0);
   EXPECT_GT(unfinished, 0);
   RecordProperty("operations", total);
+  RecordProperty("previous_kept", notSaved);
+  RecordProperty("new_kept", unfinished);
 }
 
 // A crash just before each operation: the child process saves and dies there.
@@ -418,6 +420,7 @@ TEST_F(CutShortTest, ACrashBeforeEachOperationLeavesOneWholeSave) {
     restoreOldSave();
   }
   EXPECT_GT(total, 20);
+  RecordProperty("crashes", total);
 }
 
 // kill -9 at random moments of the largest save: the next load is whole, the old or the new.
