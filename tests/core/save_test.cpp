@@ -442,11 +442,26 @@ TEST_F(SaveTest, KilledAtRandomMomentsTheSaveIsOldOrNewNeverMixed) {
   fill(1);
   const std::string b = saved(s());
   ASSERT_TRUE(save());
-  const auto t0 = std::chrono::steady_clock::now();
-  ASSERT_TRUE(save());
-  const auto saveUs =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
-          .count();
+  // How long a saving child takes from fork to its end: the kills fall anywhere in that time.
+  auto saveInChild = [&] {
+    const pid_t child = fork();
+    if (child == 0) {
+      std::string error;
+      WriteSave(*game, &error);
+      _exit(0);
+    }
+    return child;
+  };
+  long long saveUs = 0;
+  for (int i = 0; i < 3; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t child = saveInChild();
+    ASSERT_GE(child, 0);
+    waitpid(child, nullptr, 0);
+    saveUs = std::max<long long>(saveUs, std::chrono::duration_cast<std::chrono::microseconds>(
+                                             std::chrono::steady_clock::now() - t0)
+                                             .count());
+  }
   std::mt19937 draw(20261213);
   // The sanitizer build is several times slower: it may ask for fewer rounds.
   const char* rounds = std::getenv("THL_SAVE_KILLS");
@@ -454,13 +469,8 @@ TEST_F(SaveTest, KilledAtRandomMomentsTheSaveIsOldOrNewNeverMixed) {
   int onDisk = 1, olds = 0, news = 0;
   fill(0);
   for (int round = 0; round < n; ++round) {
-    const pid_t child = fork();
+    const pid_t child = saveInChild();
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      std::string error;
-      WriteSave(*game, &error);
-      _exit(0);
-    }
     usleep(static_cast<useconds_t>(draw() % static_cast<unsigned>(saveUs + saveUs / 4 + 1)));
     kill(child, SIGKILL);
     int status = 0;
@@ -478,6 +488,9 @@ TEST_F(SaveTest, KilledAtRandomMomentsTheSaveIsOldOrNewNeverMixed) {
       fill(1 - onDisk);
     }
   }
+  // The kills fell on both sides of the commit.
+  EXPECT_GT(olds, 0);
+  EXPECT_GT(news, 0);
   RecordProperty("kept_old", olds);
   RecordProperty("got_new", news);
 }
