@@ -22,6 +22,7 @@
 
 #include "data_bench.h"
 #include "stats.h"
+#include "world_bench.h"
 
 extern char** environ;
 
@@ -188,5 +189,12 @@ int main(int, char** argv) {
     row("read a food table of " + withCommas(size.foodRows) + " rows (median of 5)",
         data.foodTableMs, "ms", limit ? "< 20 ms" : "", data.foodTableMs < 20);
   }
+
+  // A click in the world, in the game's core.
+  const auto world = thl::bench::measureWorld(21);
+  row("one exploration click with two finds, answers scripted (median of 21)", world.exploreMs,
+      "ms", "< 1 ms", world.exploreMs < 1);
+  row("a level-3 food box, 32,766 rows of which one fits (median of 21)", world.foodBoxMs, "ms",
+      "< 1 ms", world.foodBoxMs < 1);
   return 0;
 }
