@@ -268,7 +268,7 @@ TEST_F(CombatTest, AWinPaysAndCostsByGradePowerAndTimeLeft) {
       {"市中心", 50, 1, 4000, 6, 4, 3, 1, 1, "3 s left: costs 1 and -1, the second lifted to 1"},
       {"市中心", 50, 1, 6999, 6, 1, 1, 3, 1, "the last moment, 1 s left"},
       {"尽头山脉", 30, 0, 4000, 8, 7, 5, 4, 2, "grade 2, 2 s left"},
-      {"尽头山脉", 30, 6, 0, 8, 1, 1, 1, 1, "grade 2 at once: 0 and -8 lifted to 1"},
+      {"尽头山脉", 30, 6, 0, 8, 1, 1, 1, 1, "grade 2 at once: -6 and -8 lifted to 1"},
       {"没落的小镇", 35, 1, 4000, 8, 10, 7, 5, 3, "grade 3, 1 s left"},
       {"没落的小镇", 35, 2, 0, 8, 5, 4, 1, 1, "grade 3 at once: 0 and -2 lifted to 1"},
   };
