@@ -2,6 +2,7 @@
 
 #include "camp/camp_screen.h"
 #include "clock/clock_screen.h"
+#include "combat/combat_screen.h"
 #include "frontend/title_screen.h"
 #include "platform/game.h"
 
@@ -11,6 +12,8 @@ void registerScreens(Game& game) {
   game.registerScreen(TitleScreen::kName, [](Game& g) { return std::make_shared<TitleScreen>(g); });
   game.registerScreen(ClockScreen::kName, [](Game& g) { return std::make_shared<ClockScreen>(g); });
   game.registerScreen(CampScreen::kName, [](Game& g) { return std::make_shared<CampScreen>(g); });
+  game.registerScreen(CombatScreen::kName,
+                      [](Game& g) { return std::make_shared<CombatScreen>(g); });
 }
 
 }  // namespace thl

@@ -118,5 +118,43 @@ TEST_F(RealScreenTest, CampPanelLabelsSwitchFrames) {
   EXPECT_FALSE(frames[3]->isVisible());
 }
 
+// Stands in for the map, which a battle returns to.
+class MapStandIn : public Screen {
+ public:
+  explicit MapStandIn(Game& g) : Screen(g, "地图", "地图", 3000, 3000) {}
+};
+
+// The monster is beaten by clicking it wherever it jumps; the window cannot be closed meanwhile.
+TEST_F(RealScreenTest, ABattleIsWonByClickingTheMonster) {
+  game.registerScreen("地图", [](Game& g) { return std::make_shared<MapStandIn>(g); });
+  game.state.CurrentPlace = "市中心";  // six monsters
+  Screen* combat = game.show("杀怪");
+  ASSERT_NE(combat, nullptr);
+  QWidget* w = host.window(*combat);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->size(), QSize(672, 535));
+  EXPECT_EQ(qobject_cast<QLabel*>(view(*combat, "Label1"))->text(),
+            QString("请在 7 秒内击退 6 只怪物。"));
+  w->close();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(game.find("杀怪"), combat);
+
+  QWidget* monster = view(*combat, "Image1");
+  EXPECT_EQ(monster->geometry(), QRect(320, 256, 80, 76));
+  for (int i = 0; i < 5; ++i) click(monster);
+  EXPECT_EQ(game.state.BattleTargets, 1);
+  EXPECT_NE(monster->geometry().topLeft(), QPoint(320, 256));
+  EXPECT_TRUE(game.state.InBattle);
+  SeenBox seen;
+  answerNextBox("确定", &seen);
+  click(monster);
+  EXPECT_TRUE(seen.text.startsWith(QString("恭喜你击退了怪物！")));
+  EXPECT_EQ(seen.title, QString("提示"));
+  EXPECT_EQ(game.state.KillCount, 1);
+  EXPECT_FALSE(game.state.InBattle);
+  EXPECT_EQ(game.find("杀怪"), nullptr);
+  EXPECT_NE(game.find("地图"), nullptr);
+}
+
 }  // namespace
 }  // namespace thl::test
