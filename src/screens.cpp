@@ -3,6 +3,7 @@
 #include "camp/camp_screen.h"
 #include "clock/clock_screen.h"
 #include "combat/combat_screen.h"
+#include "exploration/map_screen.h"
 #include "frontend/title_screen.h"
 #include "platform/game.h"
 
@@ -12,6 +13,7 @@ void registerScreens(Game& game) {
   game.registerScreen(TitleScreen::kName, [](Game& g) { return std::make_shared<TitleScreen>(g); });
   game.registerScreen(ClockScreen::kName, [](Game& g) { return std::make_shared<ClockScreen>(g); });
   game.registerScreen(CampScreen::kName, [](Game& g) { return std::make_shared<CampScreen>(g); });
+  game.registerScreen(MapScreen::kName, [](Game& g) { return std::make_shared<MapScreen>(g); });
   game.registerScreen(CombatScreen::kName,
                       [](Game& g) { return std::make_shared<CombatScreen>(g); });
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "clock/clock_screen.h"
+#include "platform/bands.h"
 #include "platform/game.h"
 #include "platform/text.h"
 
@@ -69,10 +70,10 @@ Integer atLeastOne(Integer v) {
 }
 
 const char* attackSound(int s) {
-  if (s <= 10) return "\\date\\backmusic\\attack1.wav";
-  if (s <= 20) return "\\date\\backmusic\\attack2.wav";
-  if (s <= 30) return "\\date\\backmusic\\attack3.wav";
-  return "\\date\\backmusic\\attack4.wav";
+  static constexpr const char* kSounds[] = {
+      "\\date\\backmusic\\attack1.wav", "\\date\\backmusic\\attack2.wav",
+      "\\date\\backmusic\\attack3.wav", "\\date\\backmusic\\attack4.wav"};
+  return kSounds[ChooseBand(s, {10, 20, 30})];
 }
 
 }  // namespace
@@ -97,12 +98,12 @@ void CombatScreen::load() {
     if (s.CurrentPlace != place.name) continue;
     s.BattleTargets = place.targets;
     const int d = game().draw(100, 1);
-    for (const Band& band : place.bands) {
-      const Integer top = band.luckMoves ? static_cast<long long>(band.top) - s.Luck : band.top;
-      if (top < d) continue;
+    auto top = [&](const Band& b) { return b.top - (b.luckMoves ? s.Luck.value() : 0LL); };
+    const int i = ChooseBand(d, {top(place.bands[0]), top(place.bands[1]), top(place.bands[2])});
+    if (i < 3) {
+      const Band& band = place.bands[i];
       Image1.setPicture(game().path(band.picture));
       MonsterGrade = band.grade;
-      break;
     }
     break;
   }

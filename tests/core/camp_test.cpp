@@ -252,9 +252,17 @@ TEST_F(CampTest, OnlyTwoSideTasksAreShown) {
 }
 
 TEST_F(CampTest, LabelsForScreensNotYetBuiltKeepTheCamp) {
-  for (Control* c : {&camp().Label1, &camp().Label4, &camp().Command1}) c->click();
+  for (Control* c : {&camp().Label1, &camp().Command1}) c->click();
   ASSERT_NE(screen("营地"), nullptr);
   EXPECT_TRUE(screen("营地")->visible());
+}
+
+TEST_F(CampTest, GoingOutToExploreLeavesTheCampForTheMap) {
+  host.screenLog.clear();
+  camp().Label4.click();
+  EXPECT_EQ(host.screenLog, (std::vector<std::string>{"unload 营地", "load 地图"}));
+  ASSERT_NE(screen("地图"), nullptr);
+  EXPECT_TRUE(screen("地图")->visible());
 }
 
 }  // namespace

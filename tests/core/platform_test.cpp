@@ -373,8 +373,8 @@ TEST_F(PlatformTest, ShowingALoadedScreenAgainRaisesIt) {
 }
 
 TEST_F(PlatformTest, UnknownScreensAreNotShown) {
-  EXPECT_EQ(game->show("地图"), nullptr);
-  EXPECT_EQ(game->find("地图"), nullptr);
+  EXPECT_EQ(game->show("没有的画面"), nullptr);
+  EXPECT_EQ(game->find("没有的画面"), nullptr);
 }
 
 TEST_F(PlatformTest, PathsTakeBothSlashes) {

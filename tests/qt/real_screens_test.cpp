@@ -1,8 +1,12 @@
-// The game's own title and camp screens on the Qt host.
+// The game's own screens on the Qt host: title, camp, map and battle.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include "fixture.h"
 
@@ -154,6 +158,46 @@ TEST_F(RealScreenTest, ABattleIsWonByClickingTheMonster) {
   EXPECT_FALSE(game.state.InBattle);
   EXPECT_EQ(game.find("杀怪"), nullptr);
   EXPECT_NE(game.find("地图"), nullptr);
+}
+
+TEST_F(RealScreenTest, ClickingAPlaceOnTheMapExploresIt) {
+  game.state.PlayerName = "小明";
+  game.state.Level = 1;
+  game.state.Power = 1;
+  game.state.Hunger = game.state.Thirst = 1000;
+  Screen* map = game.show("地图");
+  ASSERT_NE(map, nullptr);
+  QWidget* w = host.window(*map);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->size(), QSize(898, 594));
+  QWidget* city = view(*map, "Image4");
+  EXPECT_EQ(city->geometry(), QRect(512, 240, 120, 93));  // the picture at its own size
+  // Every box that comes is answered 是 or 确定, whatever the roll gives.
+  QStringList seen;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (box == nullptr) return;
+    if (auto* m = qobject_cast<QMessageBox*>(box)) seen << m->text();
+    for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+      if (b->text() == QString("是") || b->text() == QString("确定")) {
+        b->click();
+        return;
+      }
+    }
+  });
+  answer.start(10);
+  click(city);
+  answer.stop();
+  ASSERT_FALSE(seen.isEmpty());
+  EXPECT_EQ(seen.front(), QString("探索 市中心 需要花费30分钟，并消耗一定的饥渴值，是否探索？"));
+  EXPECT_EQ(game.state.ExploreCount, 1);
+  EXPECT_EQ(game.state.PlaceExplores[0], 1);
+  EXPECT_EQ(game.state.Hunger, 991);
+  EXPECT_EQ(game.state.Thirst, 993);
+  EXPECT_EQ(game.state.CurrentPlace, "市中心");
+  // The map is still there, or a battle has taken its place.
+  EXPECT_TRUE(game.find("地图") != nullptr || game.find("杀怪") != nullptr);
 }
 
 }  // namespace
