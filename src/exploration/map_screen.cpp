@@ -15,8 +15,11 @@ Control& placePicture(Control& c, const Game& game, const char* file, const char
   return c;
 }
 
+// Dark ink on the parchment of the map.
+constexpr Color kInk{52, 34, 18};
+
 Control& placeCaption(Control& c) {
-  c.setForeColor(colors::White);
+  c.setForeColor(kInk);
   c.setTransparent(true);
   return c;
 }
