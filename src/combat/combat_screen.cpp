@@ -81,9 +81,11 @@ const char* attackSound(int s) {
 CombatScreen::CombatScreen(Game& game)
     : Screen(game, kName, "Form1", 10080, 8025),
       Image1(addImage("Image1", {4800, 3840, 1200, 1140})),
-      Label1(addLabel("Label1", "", {1080, 0, 6375, 735})),
+      // Wide enough for the whole goal on one line in the game's 宋体 face (two-digit counts too).
+      Label1(addLabel("Label1", "", {1080, 0, 7800, 735})),
       Timer2(addTimer("Timer2", 1000, true)) {
   Label1.setFont({"宋体", 26.25, false});
+  Label1.setWordWrap(false);
   Label1.setForeColor(colors::Red);
   Label1.setBackColor(colors::Black);
   Image1.onClick = [this] { hit(); };
