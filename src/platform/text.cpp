@@ -44,7 +44,7 @@ class GbkTables {
     return pair_[static_cast<std::size_t>(lead) << 8 | trail];
   }
   // The GBK code of a character above 0x7F (one byte when below 0x100), 0 for none.
-  std::uint16_t code(char32_t c) const { return c < 0x10000 ? code_[c] : 0; }
+  std::uint32_t code(char32_t c) const { return c < 0x10000 ? code_[c] : 0; }
 
  private:
   GbkTables() : pair_(0x10000, 0), code_(0x10000, 0) {
@@ -67,14 +67,14 @@ class GbkTables {
       const char in[1] = {static_cast<char>(b)};
       single_[b & 0x7F] = decode(in, 1);
       if (single_[b & 0x7F] != 0 && code_[single_[b & 0x7F]] == 0)
-        code_[single_[b & 0x7F]] = static_cast<std::uint16_t>(b);
+        code_[single_[b & 0x7F]] = b;  // the byte itself is the code
     }
     for (int lead = 0x81; lead <= 0xFE; ++lead) {
       for (int trail = 0x40; trail <= 0xFE; ++trail) {
         const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
         const char32_t c = decode(in, 2);
         pair_[static_cast<std::size_t>(lead) << 8 | static_cast<std::size_t>(trail)] = c;
-        if (c != 0 && code_[c] == 0) code_[c] = static_cast<std::uint16_t>(lead << 8 | trail);
+        if (c != 0 && code_[c] == 0) code_[c] = lead << 8 | trail;
       }
     }
     iconv_close(cd);
@@ -82,7 +82,7 @@ class GbkTables {
 
   char32_t single_[0x80] = {};
   std::vector<char32_t> pair_;
-  std::vector<std::uint16_t> code_;
+  std::vector<std::uint32_t> code_;
 };
 
 // Writes a character of the Basic Multilingual Plane as UTF-8; returns the end.
@@ -177,7 +177,7 @@ bool appendGbk(std::string& out, std::string_view utf8) {
       continue;
     }
     const char32_t c = nextUtf8(utf8, i);
-    const std::uint16_t code = t.code(c);  // none for what GBK cannot hold (or a malformed text)
+    const std::uint32_t code = t.code(c);  // none for what GBK cannot hold (or a malformed text)
     if (code == 0) return false;
     if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
     out.push_back(static_cast<char>(code & 0xFF));

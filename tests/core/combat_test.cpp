@@ -67,6 +67,19 @@ class CombatTest : public GameTest {
     host.randoms.push_back(pick(left, 8880, 1));
     if (!s().SoundOff) host.randoms.push_back(pick(sound, 40, 0));
   }
+  // Values a result changes, each distinct, and a clean record of boxes and sounds.
+  void beforeBattle(int power) {
+    GameState& st = s();
+    st.Power = power;
+    st.Hunger = 777;
+    st.Thirst = 555;
+    st.Health = 888;
+    st.Gold = 123456;
+    st.Exp = 88;
+    st.KillCount = 71;
+    host.boxes.clear();
+    host.media.clear();
+  }
   void hits(int n) {
     for (int i = 0; i < n; ++i) {
       scriptHit(700 + i, 1 + i, i);
@@ -275,15 +288,7 @@ TEST_F(CombatTest, AWinPaysAndCostsByGradePowerAndTimeLeft) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     GameState& st = s();
-    st.Power = c.power;
-    st.Hunger = 777;
-    st.Thirst = 555;
-    st.Health = 888;
-    st.Gold = 123456;
-    st.Exp = 88;
-    st.KillCount = 71;
-    host.boxes.clear();
-    host.media.clear();
+    beforeBattle(c.power);
     host.screenLog.clear();
     CombatScreen& sc = fight(c.place, c.d);
     const int grade = sc.MonsterGrade;
@@ -352,15 +357,7 @@ TEST_F(CombatTest, ALossCostsByGradeAndPower) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.place) + " power " + std::to_string(c.power));
     GameState& st = s();
-    st.Power = c.power;
-    st.Hunger = 777;
-    st.Thirst = 555;
-    st.Health = 888;
-    st.Gold = 123456;
-    st.Exp = 88;
-    st.KillCount = 71;
-    host.boxes.clear();
-    host.media.clear();
+    beforeBattle(c.power);
     CombatScreen& sc = fight(c.place, c.d);
     hits(3);
     bool inBattle = false, timer = true;
