@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Plays through the first screens of the game on a virtual display, as a player would, and takes
+# Plays through the screens of the game on a virtual display, as a player would, and takes
 # the screenshots in docs/screenshots/. Needs a build (scripts/build.sh), Xvfb, xdotool and
 # ImageMagick. The game runs from a scratch copy of the program folder, so no saved game of the
 # player's is touched.
@@ -80,3 +80,60 @@ click_twips "$title" 9480 6000  # 载入游戏
 camp=$(window 营地)
 sleep 7
 shot "$camp" 08-stay-up
+pkill -f "$work/app/tuohuanglu"
+sleep 0.5
+
+# A new game out on the map: explore the city centre until a monster comes, win that battle by
+# clicking the monster wherever it jumps, then explore until the next one and lose it by waiting.
+rm -f "$work"/app/memories/*
+click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# The window's client area and whatever box stands over it.
+shot_window() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/$2.png"
+}
+# Explores the city centre until the monster notice has been read; prints the battle window.
+explore_until_battle() {
+  for _ in $(seq 1 60); do
+    click_at "$(window '^地图$')" 560 280  # 市中心 (the map is a new window after each battle)
+    sleep 0.6
+    xdotool key Return  # 是
+    sleep 0.8
+    if xdotool search --onlyvisible --name '^提示$' >/dev/null; then
+      xdotool key Return  # the find, or the monster notice
+      sleep 0.8
+    fi
+    if xdotool search --onlyvisible --name '^Form1$' >/dev/null; then
+      window '^Form1$'
+      return
+    fi
+  done
+  echo "no monster in 60 explorations" >&2
+  exit 1
+}
+start_game
+click_twips "$title" 9480 4920  # 开始游戏
+sleep 1
+xdotool type --delay 80 '林小雨'
+xdotool key Return
+sleep 4
+camp=$(window 营地)
+sleep 0.5
+click_at "$camp" 656 192  # 外出探索
+map=$(window '^地图$')
+sleep 1
+shot_window "$map" 09-map
+battle=$(explore_until_battle)
+sleep 0.3
+shot_window "$battle" 10-battle
+python3 "$root/docs/hunt-monster.py"
+xdotool search --sync --onlyvisible --name '^提示$' >/dev/null
+sleep 0.3
+shot_window "$battle" 12-battle-won
+xdotool key Return
+sleep 1
+battle=$(explore_until_battle)
+xdotool search --sync --onlyvisible --name '^提示$' >/dev/null
+sleep 0.3
+shot_window "$battle" 11-battle-lost
+xdotool key Return
