@@ -192,8 +192,8 @@ int main(int, char** argv) {
 
   // A click in the world, in the game's core.
   const auto world = thl::bench::measureWorld(21);
-  row("one exploration click with two finds, answers scripted (median of 21)", world.exploreMs,
-      "ms", "< 1 ms", world.exploreMs < 1);
+  row("one exploration click with two finds, answers scripted (median of 21)",
+      world.exploreMs * 1000, "us", "< 1000 us", world.exploreMs < 1);
   row("a level-3 food box, 32,766 rows of which one fits (median of 21)", world.foodBoxMs, "ms",
       "< 1 ms", world.foodBoxMs < 1);
   return 0;

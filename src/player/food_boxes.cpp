@@ -4,6 +4,7 @@
 
 #include "platform/game.h"
 #include "platform/text.h"
+#include "player/bag.h"
 
 namespace thl {
 
@@ -63,8 +64,8 @@ bool FitsLevel(int level, Integer sum) {
 
 void OpenFoodBox(Game& game, int level) {
   GameState& s = game.state;
-  if (s.BagFoodCount >= Integer::kMax) {
-    game.msgBox("背包里的食物已经放满了，这个食品箱子里的食物放不下了。", "提示");
+  if (!BagHasRoom(s.BagFoodCount)) {
+    game.msgBox(kFoodBagFull, "提示");
     return;
   }
   // The rows are drawn until one fits: make sure one does, or the drawing would never end.
