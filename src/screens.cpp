@@ -6,6 +6,7 @@
 #include "exploration/map_screen.h"
 #include "frontend/title_screen.h"
 #include "platform/game.h"
+#include "player/player_screen.h"
 
 namespace thl {
 
@@ -16,6 +17,8 @@ void registerScreens(Game& game) {
   game.registerScreen(MapScreen::kName, [](Game& g) { return std::make_shared<MapScreen>(g); });
   game.registerScreen(CombatScreen::kName,
                       [](Game& g) { return std::make_shared<CombatScreen>(g); });
+  game.registerScreen(PlayerScreen::kName,
+                      [](Game& g) { return std::make_shared<PlayerScreen>(g); });
 }
 
 }  // namespace thl

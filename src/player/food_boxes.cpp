@@ -62,11 +62,11 @@ bool FitsLevel(int level, Integer sum) {
   return false;
 }
 
-void OpenFoodBox(Game& game, int level) {
+bool OpenFoodBox(Game& game, int level) {
   GameState& s = game.state;
   if (!BagHasRoom(s.BagFoodCount)) {
     game.msgBox(kFoodBagFull, "提示");
-    return;
+    return false;
   }
   // The rows are drawn until one fits: make sure one does, or the drawing would never end.
   const std::size_t held = std::min({s.FoodName.size(), s.FoodHunger.size(), s.FoodThirst.size()});
@@ -76,7 +76,7 @@ void OpenFoodBox(Game& game, int level) {
   for (std::size_t r = 1; r <= rows && !any; ++r) any = FitsLevel(level, sumOf(s, r));
   if (!any) {
     game.msgBox("食品箱子是空的：食物表里没有" + num(level) + "级食物。", "提示");
-    return;
+    return false;
   }
   std::size_t row = 0;
   do {
@@ -93,6 +93,7 @@ void OpenFoodBox(Game& game, int level) {
   s.BagFoodThirst[n] = ScaledGain(s.FoodThirst[row], grade);
   game.msgBox(std::string("恭喜你获得了：") + CRLF + s.BagFoodName[n], "提示");
   s.BagFoodCount += 1;
+  return true;
 }
 
 }  // namespace thl

@@ -27,16 +27,17 @@ bool FitsLevel(int level, Integer sum);
 
 // Opens a food box of the level (1, 2 or 3): draws rows of the food table until one fits the
 // level, draws its grade, appends it to the bag and tells the player. A table without a food of
-// that level, or a bag already full, is told to the player and changes nothing.
-void OpenFoodBox(Game& game, int level);
-inline void FoodBox1(Game& game) {
-  OpenFoodBox(game, 1);
+// that level, or a bag already full, is told to the player and changes nothing. True when a food
+// went into the bag.
+bool OpenFoodBox(Game& game, int level);
+inline bool FoodBox1(Game& game) {
+  return OpenFoodBox(game, 1);
 }
-inline void FoodBox2(Game& game) {
-  OpenFoodBox(game, 2);
+inline bool FoodBox2(Game& game) {
+  return OpenFoodBox(game, 2);
 }
-inline void FoodBox3(Game& game) {
-  OpenFoodBox(game, 3);
+inline bool FoodBox3(Game& game) {
+  return OpenFoodBox(game, 3);
 }
 
 }  // namespace thl

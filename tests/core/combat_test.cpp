@@ -87,13 +87,6 @@ class CombatTest : public GameTest {
     }
   }
   std::string path(const char* relative) const { return game->path(relative); }
-  // The files opened for sound effects since the battle began.
-  std::vector<std::string> sounds() const {
-    std::vector<std::string> out;
-    for (const auto& m : host.media)
-      if (m.command == "open") out.push_back(m.path);
-    return out;
-  }
   CombatScreen* combat() { return game->find<CombatScreen>("杀怪"); }
 };
 

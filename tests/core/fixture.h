@@ -84,6 +84,13 @@ class GameTest : public ::testing::Test {
     for (const auto& b : host.boxes) out.push_back(b.text);
     return out;
   }
+  // The files opened by the media players (sounds and music) since host.media was last cleared.
+  std::vector<std::string> sounds() const {
+    std::vector<std::string> out;
+    for (const auto& m : host.media)
+      if (m.command == "open") out.push_back(m.path);
+    return out;
+  }
   // Starts the program and a new game named name, and waits until the camp shows.
   void startNewGame(const std::string& name = "小明") {
     game->start();
