@@ -251,10 +251,18 @@ TEST_F(CampTest, OnlyTwoSideTasksAreShown) {
   EXPECT_EQ(camp().Text6.tag(), "9");
 }
 
-TEST_F(CampTest, LabelsForScreensNotYetBuiltKeepTheCamp) {
-  for (Control* c : {&camp().Label1, &camp().Command1}) c->click();
+TEST_F(CampTest, SettingsNotYetBuiltKeepsTheCamp) {
+  camp().Command1.click();
   ASSERT_NE(screen("营地"), nullptr);
   EXPECT_TRUE(screen("营地")->visible());
+}
+
+TEST_F(CampTest, ThePlayerStatusLeavesTheCampForThePlayerScreen) {
+  host.screenLog.clear();
+  camp().Label1.click();
+  EXPECT_EQ(host.screenLog, (std::vector<std::string>{"unload 营地", "load 玩家"}));
+  ASSERT_NE(screen("玩家"), nullptr);
+  EXPECT_TRUE(screen("玩家")->visible());
 }
 
 TEST_F(CampTest, GoingOutToExploreLeavesTheCampForTheMap) {
