@@ -288,22 +288,21 @@ int RowsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
+// Rows are turned into text for the screen only when the view asks, that is for the rows in sight.
 QVariant RowsModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_.size()) return {};
-  return rows_[index.row()];
+  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  const auto row = static_cast<std::size_t>(index.row());
+  return row < rows_.size() ? shownText(rows_[row]) : QVariant();
 }
 
 void RowsModel::take(const std::vector<std::string>& rows, std::size_t first, std::size_t last,
                      bool all) {
-  const auto n = static_cast<qsizetype>(rows.size());
-  const qsizetype had = rows_.size();
-  const auto text = [&rows](qsizetype i) { return shownText(rows[static_cast<std::size_t>(i)]); };
+  const std::size_t n = rows.size();
+  const std::size_t had = rows_.size();
   // Most of the list came or went: one reset is cheaper than announcing the rows one by one.
-  if (had == 0 || n == 0 || std::abs(n - had) > std::max(n, had) / 2) {
+  if (had == 0 || n == 0 || (n > had ? n - had : had - n) > std::max(n, had) / 2) {
     beginResetModel();
-    rows_.clear();
-    rows_.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) rows_.append(text(i));
+    rows_ = rows;
     endResetModel();
     return;
   }
@@ -313,22 +312,20 @@ void RowsModel::take(const std::vector<std::string>& rows, std::size_t first, st
     endRemoveRows();
   }
   // Rewritten rows among those that were there before: only the span that really changed.
-  const qsizetype kept = std::min(n, had);
-  const qsizetype from = all ? 0 : std::min(static_cast<qsizetype>(first), kept);
-  const qsizetype to = all ? kept - 1 : std::min(static_cast<qsizetype>(last), kept - 1);
-  qsizetype lo = -1, hi = -1;
-  for (qsizetype i = from; i <= to; ++i) {
-    QString t = text(i);
-    if (t == rows_[i]) continue;
-    rows_[i] = std::move(t);
-    if (lo < 0) lo = i;
+  const std::size_t kept = std::min(n, had);
+  const std::size_t from = all ? 0 : std::min(first, kept);
+  const std::size_t to = all ? kept - 1 : std::min(last, kept - 1);
+  std::size_t lo = kept, hi = 0;
+  for (std::size_t i = from; i <= to; ++i) {
+    if (rows[i] == rows_[i]) continue;
+    rows_[i] = rows[i];
+    lo = std::min(lo, i);
     hi = i;
   }
-  if (lo >= 0) emit dataChanged(index(static_cast<int>(lo)), index(static_cast<int>(hi)));
+  if (lo < kept) emit dataChanged(index(static_cast<int>(lo)), index(static_cast<int>(hi)));
   if (n > had) {
     beginInsertRows({}, static_cast<int>(had), static_cast<int>(n - 1));
-    rows_.reserve(n);
-    for (qsizetype i = had; i < n; ++i) rows_.append(text(i));
+    rows_.insert(rows_.end(), rows.begin() + static_cast<std::ptrdiff_t>(had), rows.end());
     endInsertRows();
   }
 }

@@ -161,7 +161,7 @@ class RowsModel : public QAbstractListModel {
   void take(const std::vector<std::string>& rows, std::size_t first, std::size_t last, bool all);
 
  private:
-  QList<QString> rows_;
+  std::vector<std::string> rows_;  // the game's rows as the view last took them
 };
 
 // A list box. Rows written by the game are collected and shown in one go when the handler that
