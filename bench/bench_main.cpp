@@ -173,6 +173,25 @@ int main(int, char** argv) {
   row("  bare QListWidget, same rows (clear + addItems + paint)", median(refill[1]), "ms", "",
       true);
 
+  // The player screen with a full bag, on the Qt front end.
+  const Run bag = runChild({tools + "/thl_player_probe", std::to_string(listRounds)}, false);
+  std::vector<double> shown, eaten;
+  for (const std::string& line : bag.lines) {
+    std::istringstream in(line);
+    std::string what;
+    double ms = 0;
+    in >> what >> ms;
+    if (what == "show") shown.push_back(ms);
+    if (what == "eat") eaten.push_back(ms);
+  }
+  if (shown.size() != listRounds || eaten.size() != listRounds)
+    throw std::runtime_error("the player probe did not report every round");
+  const double showMs = median(shown), eatMs = median(eaten);
+  row("player screen shown, 32,767 foods and 32,767 props (median of 7)", showMs, "ms",
+      "<= 50 ms", showMs <= 50);
+  row("first food eaten, both lists written again (median of 7)", eatMs, "ms", "<= 50 ms",
+      eatMs <= 50);
+
   // The saved game and the food table, on the disk under the build folder.
   struct Size {
     int bag, foodRows;
