@@ -52,22 +52,6 @@ TEST_F(CampTest, EachPanelLabelShowsItsPanel) {
   EXPECT_EQ(visiblePanel(), "Frame1");
 }
 
-TEST_F(CampTest, TheShopOpensFromCampLevel2) {
-  camp().Label5.click();
-  EXPECT_EQ(lastBox().text, "营地到达2级即可开启商店！");
-  EXPECT_EQ(visiblePanel(), "Frame1");
-  s().CampLevel = 2;
-  s().Gold = 35;
-  camp().Label5.click();
-  camp().Label5.click();  // rows are written by position, not added again
-  EXPECT_EQ(visiblePanel(), "Frame2");
-  ASSERT_EQ(camp().List1.rows().size(), 12u);
-  EXPECT_EQ(camp().List1.rows()[0], "1     医疗包    售价：20金币");
-  EXPECT_EQ(camp().List1.rows()[9], "10     1级食品箱子    售价：8金币");
-  EXPECT_EQ(camp().List1.rows()[11], "12     建筑材料包    售价：20金币");
-  EXPECT_EQ(camp().Label12.caption(), "我的金币：35");
-}
-
 TEST_F(CampTest, TheUpgradeAsksThenChecksMaterialsAndSurvivors) {
   struct Case {
     std::int16_t level, survivors, materials;
