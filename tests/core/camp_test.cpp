@@ -2,28 +2,12 @@
 // blinking dots and the task boxes.
 #include <gtest/gtest.h>
 
-#include "camp/camp_screen.h"
-#include "fixture.h"
+#include "camp_fixture.h"
 
 namespace thl::test {
 namespace {
 
-class CampTest : public GameTest {
- protected:
-  void SetUp() override { startNewGame(); }
-  CampScreen& camp() { return *game->find<CampScreen>("营地"); }
-  std::string visiblePanel() {
-    std::string out;
-    for (Control* f : {&camp().Frame1, &camp().Frame2, &camp().Frame3, &camp().Frame4})
-      if (f->visible()) out += f->name();
-    return out;
-  }
-  // Reloads the camp, as when coming back to it.
-  void reenter() {
-    game->unload("营地");
-    game->show("营地");
-  }
-};
+using CampTest = CampFixture;
 
 TEST_F(CampTest, LoadingShowsTheCampInformation) {
   EXPECT_EQ(s().ReturnScreen, "营地");

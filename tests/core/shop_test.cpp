@@ -3,8 +3,7 @@
 // purchase changes, shows and plays.
 #include <gtest/gtest.h>
 
-#include "camp/camp_screen.h"
-#include "fixture.h"
+#include "camp_fixture.h"
 #include "player/bag.h"
 
 namespace thl::test {
@@ -24,10 +23,10 @@ constexpr Goods kGoods[] = {
     {"经验卡(大)", 8, 38}, {"1级食品箱子", 13, 8}, {"2级食品箱子", 14, 14}, {"建筑材料包", 16, 20},
 };
 
-class ShopTest : public GameTest {
+class ShopTest : public CampFixture {
  protected:
   void SetUp() override {
-    startNewGame();
+    CampFixture::SetUp();
     s().CampLevel = 2;
     s().Gold = 1234;
     // One prop already carried, so that a purchase must go after it.
@@ -37,13 +36,6 @@ class ShopTest : public GameTest {
     camp().Label5.click();
     host.boxes.clear();
     host.media.clear();
-  }
-  CampScreen& camp() { return *game->find<CampScreen>("营地"); }
-  std::string visiblePanel() {
-    std::string out;
-    for (Control* f : {&camp().Frame1, &camp().Frame2, &camp().Frame3, &camp().Frame4})
-      if (f->visible()) out += f->name();
-    return out;
   }
   // Chooses row r (0 is the first) and clicks 购买.
   void buyRow(int r) {
@@ -62,8 +54,7 @@ class ShopTest : public GameTest {
 };
 
 TEST_F(ShopTest, OpensFromCampLevel2Only) {
-  game->unload("营地");
-  game->show("营地");
+  reenter();
   s().CampLevel = 1;
   host.boxes.clear();
   camp().Label5.click();
