@@ -125,6 +125,8 @@ CampScreen::CampScreen(Game& game)
   Label9.onClick = [this] { achievements(); };
   Command1.onClick = [this] { goTo("设置", false); };
   Command2.onClick = [this] { upgrade(); };
+  List1.onClick = [this] { selectGoods(); };
+  Command4.onClick = [this] { buy(); };
   Timer1.onTimer = [this] { statusTick(); };
   Timer2.onTimer = [this] { Shape1.setVisible(!Shape1.visible()); };
   Timer3.onTimer = [this] { Shape2.setVisible(!Shape2.visible()); };
@@ -159,26 +161,6 @@ void CampScreen::campInformation() {
   Label7.setCaption("营地等级：" + num(s.CampLevel) + "   营地耐久：" + num(s.CampDurability) +
                     "/1000   隐蔽系数：" + num(s.Concealment) + CRLF + CRLF + "幸存者人数：" +
                     num(s.Survivors) + " 建筑材料：" + num(s.Materials));
-}
-
-void CampScreen::openShop() {
-  const GameState& s = game().state;
-  if (s.CampLevel < 2) {
-    game().msgBox("营地到达2级即可开启商店！", "提示");
-    return;
-  }
-  showPanel(Frame2);
-  std::size_t r = 0;
-  for (std::size_t i = 0; i <= static_cast<std::size_t>(s.ItemKinds) && i < s.ItemName.size();
-       ++i) {
-    if (!s.ItemInShop[i]) continue;
-    RowItem.resize(r + 1);
-    List1.setRow(r, num(static_cast<long long>(r + 1)) + "     " + s.ItemName[i] + "    售价：" +
-                        num(s.ItemPrice[i]) + "金币");
-    RowItem[r] = i;
-    ++r;
-  }
-  Label12.setCaption("我的金币：" + num(s.Gold));
 }
 
 void CampScreen::tasksPanel() {

@@ -3,6 +3,8 @@
 // achievements); the status line and two blinking dots (sleep possible, task ready).
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "platform/saturate.h"
@@ -68,7 +70,13 @@ class CampScreen : public Screen {
  private:
   void showPanel(Control& frame);
   void campInformation();
+  // The shop panel, from camp level 2: pick a row, read the prop, buy one unit per click.
   void openShop();
+  void selectGoods();
+  void buy();
+  void Purchase();
+  // The catalogue index shown in a shop row; nothing for a row the list does not have.
+  std::optional<std::size_t> itemOfRow(int row) const;
   void tasksPanel();
   void achievements();
   void upgrade();

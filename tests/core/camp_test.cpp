@@ -2,28 +2,12 @@
 // blinking dots and the task boxes.
 #include <gtest/gtest.h>
 
-#include "camp/camp_screen.h"
-#include "fixture.h"
+#include "camp_fixture.h"
 
 namespace thl::test {
 namespace {
 
-class CampTest : public GameTest {
- protected:
-  void SetUp() override { startNewGame(); }
-  CampScreen& camp() { return *game->find<CampScreen>("营地"); }
-  std::string visiblePanel() {
-    std::string out;
-    for (Control* f : {&camp().Frame1, &camp().Frame2, &camp().Frame3, &camp().Frame4})
-      if (f->visible()) out += f->name();
-    return out;
-  }
-  // Reloads the camp, as when coming back to it.
-  void reenter() {
-    game->unload("营地");
-    game->show("营地");
-  }
-};
+using CampTest = CampFixture;
 
 TEST_F(CampTest, LoadingShowsTheCampInformation) {
   EXPECT_EQ(s().ReturnScreen, "营地");
@@ -50,22 +34,6 @@ TEST_F(CampTest, EachPanelLabelShowsItsPanel) {
   camp().Label9.click();
   reenter();  // coming back always starts on the camp information
   EXPECT_EQ(visiblePanel(), "Frame1");
-}
-
-TEST_F(CampTest, TheShopOpensFromCampLevel2) {
-  camp().Label5.click();
-  EXPECT_EQ(lastBox().text, "营地到达2级即可开启商店！");
-  EXPECT_EQ(visiblePanel(), "Frame1");
-  s().CampLevel = 2;
-  s().Gold = 35;
-  camp().Label5.click();
-  camp().Label5.click();  // rows are written by position, not added again
-  EXPECT_EQ(visiblePanel(), "Frame2");
-  ASSERT_EQ(camp().List1.rows().size(), 12u);
-  EXPECT_EQ(camp().List1.rows()[0], "1     医疗包    售价：20金币");
-  EXPECT_EQ(camp().List1.rows()[9], "10     1级食品箱子    售价：8金币");
-  EXPECT_EQ(camp().List1.rows()[11], "12     建筑材料包    售价：20金币");
-  EXPECT_EQ(camp().Label12.caption(), "我的金币：35");
 }
 
 TEST_F(CampTest, TheUpgradeAsksThenChecksMaterialsAndSurvivors) {

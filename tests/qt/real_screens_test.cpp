@@ -1,14 +1,17 @@
-// The game's own screens on the Qt host: title, camp, map and battle.
+// The game's own screens on the Qt host: title, camp with its shop, map and battle.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include "fixture.h"
+#include "player/items.h"
 
 namespace thl::test {
 namespace {
@@ -120,6 +123,35 @@ TEST_F(RealScreenTest, CampPanelLabelsSwitchFrames) {
   click(view(*camp, "Label6"));  // 营地信息
   EXPECT_TRUE(frames[0]->isVisible());
   EXPECT_FALSE(frames[3]->isVisible());
+}
+
+// A row of the shop chosen with the mouse, then 购买: the prop goes into the bag.
+TEST_F(RealScreenTest, BuyingFromTheShopPutsThePropInTheBag) {
+  BuildItems(game.state);
+  game.state.CampLevel = 2;
+  game.state.Gold = 50;
+  Screen* camp = game.show("营地");
+  ASSERT_NE(camp, nullptr);
+  click(view(*camp, "Label5"));       // 商店
+  QCoreApplication::processEvents();  // the rows show from the event loop
+  auto* goods = qobject_cast<QListView*>(view(*camp, "List1"));
+  ASSERT_NE(goods, nullptr);
+  ASSERT_EQ(goods->model()->rowCount(), 12);
+  const QModelIndex row10 = goods->model()->index(9, 0);
+  goods->scrollTo(row10);
+  click(goods->viewport(), goods->visualRect(row10).center());
+  EXPECT_EQ(qobject_cast<QLineEdit*>(view(*camp, "Text2"))->text(), QString("1级食品箱子"));
+
+  SeenBox seen;
+  answerNextBox("确定", &seen);
+  click(view(*camp, "Command4"));  // 购买
+  EXPECT_EQ(seen.title, QString("商店"));
+  EXPECT_EQ(seen.text, QString("你花了8金币\n购买了*1级食品箱子*一个\n         谢谢惠顾"));
+  EXPECT_EQ(game.state.BagItemCount, 1);
+  ASSERT_EQ(game.state.BagItemName.size(), 1u);
+  EXPECT_EQ(game.state.BagItemName[0], "1级食品箱子");
+  EXPECT_EQ(game.state.Gold, 42);
+  EXPECT_EQ(qobject_cast<QLabel*>(view(*camp, "Label12"))->text(), QString("我的金币：42"));
 }
 
 // Stands in for the map, which a battle returns to.
