@@ -88,7 +88,8 @@ CampScreen::CampScreen(Game& game)
       Text3(readOnlyBox(addTextBox("Text3", std::string("点击道具查看信息") + CRLF,
                                    {5880, 1800, 2415, 1935}, &Frame2),
                         true)),
-      Text2(readOnlyBox(addTextBox("Text2", "未选择", {600, 5880, 3015, 375}, &Frame2), false)),
+      Text2(
+          readOnlyBox(addTextBox("Text2", kNothingChosen, {600, 5880, 3015, 375}, &Frame2), false)),
       Text1(readOnlyBox(addTextBox("Text1", "个数：1", {3720, 5880, 975, 375}, &Frame2), false)),
       Command4(addButton("Command4", "购买", {5040, 5880, 615, 375}, &Frame2)),
       Frame3(panel(addFrame("Frame3", "任务", {360, 960, 9255, 7095}))),

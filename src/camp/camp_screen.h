@@ -18,6 +18,8 @@ class CampScreen : public Screen {
 
   static constexpr const char* kName = "营地";
   static constexpr const char* kBackground = "/date/ui/camp_bg.jpg";
+  // What the shop's name box holds until a row is chosen.
+  static constexpr const char* kNothingChosen = "未选择";
 
   CloseAction closeAction() const override { return CloseAction::AskToQuit; }
 

@@ -14,7 +14,6 @@ namespace thl {
 namespace {
 
 constexpr const char* kTitle = "商店";
-constexpr const char* kNothingChosen = "未选择";
 constexpr const char* kBuySound = "\\date\\backmusic\\get1.wav";
 
 // The catalogue entries 0..ItemKinds, as far as every list of the catalogue reaches.
@@ -70,7 +69,7 @@ void CampScreen::selectGoods() {
 
 void CampScreen::buy() {
   Game& g = game();
-  if (Text2.text() == kNothingChosen) {
+  if (Text2.text() == CampScreen::kNothingChosen) {
     g.msgBox("不要急，选好了再来买吧。", kTitle);
     return;
   }

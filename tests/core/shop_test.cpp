@@ -42,12 +42,6 @@ class ShopTest : public CampFixture {
     camp().List1.clickRow(r);
     camp().Command4.click();
   }
-  std::vector<std::string> sounds() const {
-    std::vector<std::string> out;
-    for (const auto& m : host.media)
-      if (m.command == "open") out.push_back(m.path);
-    return out;
-  }
   static std::string thanks(int price, const std::string& name) {
     return "你花了" + num(price) + "金币\r\n购买了*" + name + "*一个\r\n         谢谢惠顾";
   }
