@@ -137,3 +137,53 @@ xdotool search --sync --onlyvisible --name '^提示$' >/dev/null
 sleep 0.3
 shot_window "$battle" 11-battle-lost
 xdotool key Return
+sleep 0.5
+pkill -f "$work/app/tuohuanglu"
+sleep 0.5
+
+# A survivor some days in, with a full bag, loaded from the title screen: the player screen with a
+# prop chosen, then a purchase in the camp's shop.
+echo '820,760,930,6,480,"林小雨",3,1000,0,12,2,15,4,10,30,7,75,#FALSE#,#FALSE#,23,96,40,30,26,0,0,#FALSE#' |
+  gbk >"$work/app/memories/ID.qrsv"
+props=("医疗包|医院急救室普遍使用的医疗包。---回复100健康值"
+  "幸运草|从尽头山脉被魔王守护的神草，据说食用可以更幸运。---增加1点幸运值"
+  "经验卡(中)|集成了一些经验的卡片。---增加20点经验"
+  "钱袋(小)|沉甸甸的装着钱的袋子。---增加10个金币"
+  "2级食品箱子|里面好像放着什么好吃的呢！---获得2级食物"
+  "建筑材料包|传说中的神匠随身背着的建筑包，里面有所有的所需要的材料。---获得10建筑材料"
+  "怪物结晶|击败怪物有几率获得的道具，在平时比较少见。---用途暂不明")
+for k in $(seq 0 29); do
+  IFS='|' read -r name info <<<"${props[$((k * 5 % 7))]}"
+  echo "\"$name\",\"$info\""
+done | gbk >"$work/app/memories/IDL.qrsv"
+foods=("精*面包       |30|7" "良*矿泉水     |0|100" "优*烤全鸡     |192|24" "良*苹果       |12|9")
+for k in $(seq 0 39); do
+  IFS='|' read -r name hunger thirst <<<"${foods[$((k * 3 % 4))]}"
+  echo "\"$name\",$hunger,$thirst"
+done | gbk >"$work/app/memories/IDF.qrsv"
+for k in $(seq 0 10); do
+  case $k in 0 | 7 | 8) echo '#FALSE#,#TRUE#' ;; *) echo '#FALSE#,#FALSE#' ;; esac
+done | gbk >"$work/app/memories/IDT.qrsv"
+start_game
+click_twips "$title" 9480 6000  # 载入游戏
+camp=$(window 营地)
+sleep 1
+click_at "$camp" 700 120  # 玩家状态
+player=$(window '^玩家$')
+sleep 1
+click_at "$player" 300 186  # the third prop
+sleep 0.5
+shot_window "$player" 13-player
+click_at "$player" 770 276  # 返回营地
+camp=$(window 营地)
+sleep 1
+click_at "$camp" 690 390  # 商店
+sleep 0.5
+click_at "$camp" 150 130  # the first row, then down to the tenth: 1级食品箱子
+for _ in $(seq 1 9); do xdotool key Down; done
+sleep 0.3
+click_at "$camp" 380 468  # 购买
+xdotool search --sync --onlyvisible --name '^商店$' >/dev/null
+sleep 0.3
+shot_window "$camp" 14-shop-bought
+xdotool key Return
