@@ -2,6 +2,7 @@
 
 #include "camp/camp_screen.h"
 #include "clock/clock_screen.h"
+#include "clock/sleep_screen.h"
 #include "combat/combat_screen.h"
 #include "exploration/map_screen.h"
 #include "frontend/title_screen.h"
@@ -17,6 +18,7 @@ void registerScreens(Game& game) {
   game.registerScreen(MapScreen::kName, [](Game& g) { return std::make_shared<MapScreen>(g); });
   game.registerScreen(CombatScreen::kName,
                       [](Game& g) { return std::make_shared<CombatScreen>(g); });
+  game.registerScreen(SleepScreen::kName, [](Game& g) { return std::make_shared<SleepScreen>(g); });
   game.registerScreen(PlayerScreen::kName,
                       [](Game& g) { return std::make_shared<PlayerScreen>(g); });
 }

@@ -1,6 +1,5 @@
 #include "camp/camp_screen.h"
 
-#include <cstdlib>
 
 #include "camp/tasks.h"
 #include "clock/clock_screen.h"
@@ -17,9 +16,6 @@ constexpr Color kGreen{0, 190, 0};
 constexpr Color kPink{255, 128, 192};
 constexpr Color kPanel{28, 26, 32};
 constexpr Color kPanelText{236, 226, 204};
-
-constexpr const char* kMainEmpty = "主线任务栏为空";
-constexpr const char* kSideEmpty = "支线任务栏为空";
 
 Control& navLabel(Control& c, Color color) {
   c.setForeColor(color);
@@ -93,12 +89,12 @@ CampScreen::CampScreen(Game& game)
       Text1(readOnlyBox(addTextBox("Text1", "个数：1", {3720, 5880, 975, 375}, &Frame2), false)),
       Command4(addButton("Command4", "购买", {5040, 5880, 615, 375}, &Frame2)),
       Frame3(panel(addFrame("Frame3", "任务", {360, 960, 9255, 7095}))),
-      Text4(taskBox(
-          addTextBox("Text4", std::string(kMainEmpty) + CRLF, {360, 480, 7695, 1695}, &Frame3))),
-      Text5(taskBox(
-          addTextBox("Text5", std::string(kSideEmpty) + CRLF, {360, 2160, 7695, 1695}, &Frame3))),
-      Text6(taskBox(
-          addTextBox("Text6", std::string(kSideEmpty) + CRLF, {360, 3840, 7695, 1695}, &Frame3))),
+      Text4(taskBox(addTextBox("Text4", std::string(kMainTaskEmpty) + CRLF, {360, 480, 7695, 1695},
+                               &Frame3))),
+      Text5(taskBox(addTextBox("Text5", std::string(kSideTaskEmpty) + CRLF, {360, 2160, 7695, 1695},
+                               &Frame3))),
+      Text6(taskBox(addTextBox("Text6", std::string(kSideTaskEmpty) + CRLF, {360, 3840, 7695, 1695},
+                               &Frame3))),
       Command3(addButton("Command3", "提交主线任务", {840, 6000, 2295, 495}, &Frame3)),
       Command5(addButton("Command5", "提交支线任务1", {3480, 6000, 2295, 495}, &Frame3)),
       Command6(addButton("Command6", "提交支线任务2", {6120, 6000, 2295, 495}, &Frame3)),
@@ -126,6 +122,9 @@ CampScreen::CampScreen(Game& game)
   Label9.onClick = [this] { achievements(); };
   Command1.onClick = [this] { goTo("设置", false); };
   Command2.onClick = [this] { upgrade(); };
+  Command3.onClick = [this] { handIn(Text4); };
+  Command5.onClick = [this] { handIn(Text5); };
+  Command6.onClick = [this] { handIn(Text6); };
   List1.onClick = [this] { selectGoods(); };
   Command4.onClick = [this] { buy(); };
   Timer1.onTimer = [this] { statusTick(); };
@@ -162,10 +161,6 @@ void CampScreen::campInformation() {
   Label7.setCaption("营地等级：" + num(s.CampLevel) + "   营地耐久：" + num(s.CampDurability) +
                     "/1000   隐蔽系数：" + num(s.Concealment) + CRLF + CRLF + "幸存者人数：" +
                     num(s.Survivors) + " 建筑材料：" + num(s.Materials));
-}
-
-void CampScreen::tasksPanel() {
-  showPanel(Frame3);
 }
 
 void CampScreen::achievements() {
@@ -213,48 +208,6 @@ void CampScreen::statusTick() {
   } else {
     Timer3.setEnabled(false);
     Shape2.setVisible(false);
-  }
-}
-
-void CampScreen::RestTask() {
-  const GameState& s = game().state;
-  Text4.setText(kMainEmpty);
-  Text5.setText(kSideEmpty);
-  Text6.setText(kSideEmpty);
-  for (std::size_t i = 0; i < s.TaskTitle.size(); ++i) {
-    if (i >= s.TaskDone.size() || i >= s.TaskOpen.size()) break;
-    if (s.TaskDone[i] || !s.TaskOpen[i]) continue;
-    const std::string box = s.TaskTitle[i] + CRLF + s.TaskText[i];
-    const std::string index = num(static_cast<long long>(i));
-    if (s.TaskTitle[i].starts_with("[主线任务")) {
-      Text4.setText(box);
-      Text4.setTag(index);
-    }
-    if (s.TaskTitle[i].starts_with("[支线任务")) {
-      if (Text5.text() == kSideEmpty) {
-        Text5.setText(box);
-        Text5.setTag(index);
-      }
-      if (Text6.text() == kSideEmpty) {
-        Text6.setText(box);
-        Text6.setTag(index);
-      }
-      if (Text6.text() == Text5.text()) {
-        Text6.setText(kSideEmpty);
-        Text6.setTag("");
-      }
-    }
-  }
-}
-
-void CampScreen::RTask() {
-  Timer2.setEnabled(false);
-  Shape1.setVisible(false);
-  for (Control* box : {&Text4, &Text5, &Text6}) {
-    if (!box->tag().empty() && CheckTask(game().state, std::atoi(box->tag().c_str()))) {
-      Timer2.setEnabled(true);
-      Shape1.setRect({11040, 6840, Shape1.rect().width, Shape1.rect().height});
-    }
   }
 }
 

@@ -18,6 +18,9 @@ class CampScreen : public Screen {
 
   static constexpr const char* kName = "营地";
   static constexpr const char* kBackground = "/date/ui/camp_bg.jpg";
+  // What the task boxes hold when they show no task.
+  static constexpr const char* kMainTaskEmpty = "主线任务栏为空";
+  static constexpr const char* kSideTaskEmpty = "支线任务栏为空";
   // What the shop's name box holds until a row is chosen.
   static constexpr const char* kNothingChosen = "未选择";
 
@@ -80,6 +83,8 @@ class CampScreen : public Screen {
   // The catalogue index shown in a shop row; nothing for a row the list does not have.
   std::optional<std::size_t> itemOfRow(int row) const;
   void tasksPanel();
+  // Hands in the task shown in a task box (Text4 main, Text5 and Text6 side).
+  void handIn(Control& box);
   void achievements();
   void upgrade();
   void sleep();

@@ -1,9 +1,11 @@
 #include "camp/tasks.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "platform/saturate.h"
+#include "platform/text.h"
 
 namespace thl {
 
@@ -89,6 +91,33 @@ bool CheckTask(const GameState& s, int index) {
   return s.Level >= need[0] && s.Day >= need[1] && s.KillCount >= need[2] &&
          s.CampLevel >= need[3] && s.Survivors >= need[4] && s.Power >= need[5] &&
          s.ExploreCount >= need[6];
+}
+
+std::vector<std::size_t> RewardProps(const GameState& s, int index) {
+  std::vector<std::size_t> props;
+  if (index < 0 || static_cast<std::size_t>(index) >= s.TaskReward.size()) return props;
+  const auto catalogue = std::min(s.ItemName.size(), s.ItemInfo.size());
+  const long long kinds = s.ItemKinds;
+  Integer n = 0;
+  for (char c : s.TaskReward[static_cast<std::size_t>(index)]) {
+    if (c == ',') {
+      if (n >= 0 && n <= kinds && static_cast<std::size_t>(n.value()) < catalogue)
+        props.push_back(static_cast<std::size_t>(n.value()));
+      n = 0;
+    } else if (c >= '0' && c <= '9') {
+      n = n * 10LL + (c - '0');
+    }
+  }
+  return props;
+}
+
+void DailyReset(GameState& s) {
+  constexpr std::size_t kDaily = 7;
+  if (s.TaskDone.size() <= kDaily || s.TaskOpen.size() <= kDaily || s.TaskNeed.size() <= kDaily)
+    return;
+  if (s.TaskDone[kDaily]) s.TaskDone[kDaily] = false;
+  if (!s.TaskOpen[kDaily]) s.TaskOpen[kDaily] = true;
+  s.TaskNeed[kDaily] = "0,0,0,0,0,0," + num(Integer(static_cast<long long>(s.ExploreCount) + 8));
 }
 
 }  // namespace thl

@@ -1,8 +1,10 @@
 // The clock screen: game time, midnight, the stay-up penalty, needs, health, death, music.
 #include <gtest/gtest.h>
 
+#include "camp/tasks.h"
 #include "clock/clock_screen.h"
 #include "fixture.h"
+#include "state/saves.h"
 
 namespace thl::test {
 namespace {
@@ -298,6 +300,110 @@ TEST_F(ClockTest, ALoadedTimeRebuildsTheDigits) {
     EXPECT_EQ(time(), c.digits);
     EXPECT_EQ(clock().ticks(), 0);
   }
+}
+
+// Sleep
+
+class SleepTest : public ClockTest {
+ protected:
+  // Sets the clock, lets it tick once so that the hour follows, and goes to sleep from the camp.
+  void sleepAt(int tens, int units, int minuteTens, int minuteUnits) {
+    setTime(tens, units, minuteTens, minuteUnits);
+    host.advance(500);
+    host.boxes.clear();
+    host.answers = {Answer::Yes};
+    game->find("营地")->control("Label3")->click();
+    ASSERT_NE(screen("睡觉"), nullptr);
+    ASSERT_EQ(screen("营地"), nullptr);
+  }
+  std::string countdown() { return control("睡觉", "Label1").caption(); }
+};
+
+TEST_F(SleepTest, GoingToSleepMarksTheDayAndGivesFiveHealth) {
+  s().Health = 700;
+  sleepAt(2, 1, 3, 0);
+  EXPECT_TRUE(s().SleptFlag);
+  EXPECT_EQ(s().Health, 705);
+  EXPECT_EQ(countdown(), "");
+  EXPECT_EQ(screen("睡觉")->closeAction(), CloseAction::Ignore);
+}
+
+TEST_F(SleepTest, At2130EachSecondIsAnHourAcrossMidnightWithoutThePenalty) {
+  s().TaskDone[7] = true;
+  s().ExploreCount = 20;
+  sleepAt(2, 1, 3, 0);
+  host.advance(999);
+  EXPECT_EQ(countdown(), "");
+  // The hours; the running clock may have added its minute since the jump.
+  const char* expected[] = {"22:0", "23:0", "00:0", "01:0", "02:0", "03:0", "04:0"};
+  for (int i = 0; i < 7; ++i) {
+    host.advance(1);
+    EXPECT_EQ(countdown(), "离睡醒还有" + num(7 - i) + "秒");
+    host.advance(500);  // the clock carries the digits at its next tick
+    EXPECT_EQ(time().substr(0, 4), expected[i]) << time();
+    if (i == 2) {
+      EXPECT_EQ(s().Day, 2);
+      EXPECT_FALSE(s().SleptFlag);  // that midnight passed, without the penalty, and cleared it
+    }
+    host.advance(499);
+  }
+  host.advance(1);  // the eighth second: 05:00 and awake
+  EXPECT_EQ(screen("睡觉"), nullptr);
+  ASSERT_NE(screen("营地"), nullptr);
+  EXPECT_TRUE(screen("营地")->visible());
+  host.advance(500);
+  EXPECT_EQ(time().substr(0, 4), "05:0");
+  EXPECT_EQ(stayUpBoxes(), 0);
+  EXPECT_EQ(s().Health, 1000);
+  // The daily task is offered again, for eight explorations more.
+  EXPECT_FALSE(s().TaskDone[7]);
+  EXPECT_TRUE(s().TaskOpen[7]);
+  EXPECT_EQ(s().TaskNeed[7], "0,0,0,0,0,0,28");
+  EXPECT_EQ(control("营地", "Text5").tag(), "7");
+  for (int other = 0; other < 11; ++other)
+    if (other != 7)
+      EXPECT_EQ(s().TaskNeed[other], [&] {
+        GameState fresh;
+        BuildTasks(fresh);
+        return fresh.TaskNeed[other];
+      }()) << other;
+}
+
+TEST_F(SleepTest, At0640OnlyTheFirstSecondMovesTheClock) {
+  s().TaskOpen[7] = false;
+  s().ExploreCount = 32765;
+  sleepAt(0, 6, 4, 0);
+  host.advance(1000);
+  host.advance(500);
+  EXPECT_EQ(time(), "07:00");
+  host.advance(6500);
+  EXPECT_EQ(screen("睡觉"), nullptr);
+  EXPECT_EQ(s().HourTens, 0);
+  EXPECT_EQ(s().HourUnits, 7);
+  EXPECT_EQ(s().MinuteTens, 0);  // only the running clock's minute or so
+  EXPECT_EQ(s().Day, 1);
+  EXPECT_TRUE(s().TaskOpen[7]);
+  EXPECT_EQ(s().TaskNeed[7], "0,0,0,0,0,0,32767");  // stops at the limit
+}
+
+TEST_F(SleepTest, TheDailyTaskAfterASaveAndLoadAsksForTheCataloguesEight) {
+  s().ExploreCount = 20;
+  sleepAt(2, 2, 0, 0);
+  host.advance(8000);
+  ASSERT_EQ(s().TaskNeed[7], "0,0,0,0,0,0,28");
+  std::string error;
+  ASSERT_EQ(WriteSave(*game, &error), SaveResult::Saved) << error;
+  // Back at the title (it builds the catalogues again) and the game loaded.
+  for (const char* name : {"营地", "时间"}) game->unload(name);
+  game->show("登录");
+  host.boxes.clear();
+  click("登录", "Label2");
+  host.advance(800);
+  ASSERT_NE(screen("营地"), nullptr) << lastBox().text;
+  EXPECT_EQ(s().TaskNeed[7], "0,0,0,0,0,0,8");
+  EXPECT_TRUE(s().TaskOpen[7]);
+  EXPECT_FALSE(s().TaskDone[7]);
+  EXPECT_TRUE(CheckTask(s(), 7));  // 20 explorations already meet 8
 }
 
 }  // namespace
