@@ -360,13 +360,12 @@ TEST_F(SleepTest, At2130EachSecondIsAnHourAcrossMidnightWithoutThePenalty) {
   EXPECT_TRUE(s().TaskOpen[7]);
   EXPECT_EQ(s().TaskNeed[7], "0,0,0,0,0,0,28");
   EXPECT_EQ(control("营地", "Text5").tag(), "7");
-  for (int other = 0; other < 11; ++other)
-    if (other != 7)
-      EXPECT_EQ(s().TaskNeed[other], [&] {
-        GameState fresh;
-        BuildTasks(fresh);
-        return fresh.TaskNeed[other];
-      }()) << other;
+  GameState fresh;
+  BuildTasks(fresh);
+  for (int other = 0; other < 11; ++other) {
+    if (other == 7) continue;
+    EXPECT_EQ(s().TaskNeed[other], fresh.TaskNeed[other]) << other;
+  }
 }
 
 TEST_F(SleepTest, At0640OnlyTheFirstSecondMovesTheClock) {
