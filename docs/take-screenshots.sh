@@ -187,3 +187,28 @@ xdotool search --sync --onlyvisible --name '^商店$' >/dev/null
 sleep 0.3
 shot_window "$camp" 14-shop-bought
 xdotool key Return
+sleep 0.5
+click_at "$camp" 700 480  # 任务: the first main task and both side tasks are complete
+# The task dot blinks: take the picture while it is lit.
+for _ in $(seq 1 20); do
+  sleep 0.1
+  shot_window "$camp" 15-camp-tasks-complete
+  lit=$(convert "$out/15-camp-tasks-complete.png" -format '%[fx:p{744,464}.r>0.9 && p{744,464}.g<0.2]' info:)
+  [ "$lit" = 1 ] && break
+done
+pkill -f "$work/app/tuohuanglu"
+sleep 0.5
+
+# The same survivor at half past nine in the evening, gone to sleep.
+echo '820,760,930,6,472,"林小雨",3,1000,0,12,2,15,4,21,30,7,75,#FALSE#,#FALSE#,23,96,40,30,26,0,0,#FALSE#' |
+  gbk >"$work/app/memories/ID.qrsv"
+start_game
+click_twips "$title" 9480 6000  # 载入游戏
+camp=$(window 营地)
+sleep 1
+click_at "$camp" 808 392  # 睡觉
+sleep 0.5
+xdotool key Return  # 是
+sleep_window=$(window '^睡觉$')
+sleep 2.4
+shot_window "$sleep_window" 16-sleep

@@ -8,8 +8,8 @@ namespace thl {
 
 namespace {
 
-// Deep night blue for the countdown over the sleeping picture.
-constexpr Color kNight{40, 44, 110};
+// Pale moonlight for the countdown over the night sky.
+constexpr Color kMoonlight{238, 230, 196};
 
 }  // namespace
 
@@ -19,7 +19,7 @@ SleepScreen::SleepScreen(Game& game)
       Timer1(addTimer("Timer1", 1000, true)) {
   setPicture(game.path(kPicture));
   Label1.setFont({"楷体", 18, false});
-  Label1.setForeColor(kNight);
+  Label1.setForeColor(kMoonlight);
   Label1.setTransparent(true);
   Label1.setWordWrap(false);
   Timer1.onTimer = [this] { tick(); };
