@@ -187,8 +187,8 @@ int main(int, char** argv) {
   if (shown.size() != listRounds || eaten.size() != listRounds)
     throw std::runtime_error("the player probe did not report every round");
   const double showMs = median(shown), eatMs = median(eaten);
-  row("player screen shown, 32,767 foods and 32,767 props (median of 7)", showMs, "ms",
-      "<= 50 ms", showMs <= 50);
+  row("player screen shown, 32,767 foods and 32,767 props (median of 7)", showMs, "ms", "<= 50 ms",
+      showMs <= 50);
   row("first food eaten, both lists written again (median of 7)", eatMs, "ms", "<= 50 ms",
       eatMs <= 50);
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app_setup.h"
+#include "paint_watch.h"
 #include "platform/game.h"
 #include "platform/screen.h"
 #include "qt_host.h"
@@ -35,16 +36,7 @@ class ListScreen : public thl::Screen {
   thl::Control& list;
 };
 
-// Notes when a widget has been painted.
-class PaintWatch : public QObject {
- public:
-  explicit PaintWatch(QWidget* w) { w->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) painted = true;
-    return false;
-  }
-  bool painted = false;
-};
+using thl::bench::PaintWatch;
 
 // Runs the event loop until the widget has been painted; returns the milliseconds since the
 // timer started. The widget is marked for painting too, in case nothing it shows changed (a list
@@ -90,14 +82,16 @@ int main(int argc, char** argv) {
   auto* screen = static_cast<ListScreen*>(game.show("列表"));
   thl::Control& list = screen->list;
   auto* gameView = qobject_cast<QAbstractScrollArea*>(host.widget(list));
-  PaintWatch gameWatch(gameView->viewport());
+  PaintWatch gameWatch;
+  gameView->viewport()->installEventFilter(&gameWatch);
   host.window(*screen)->move(20, 20);
 
   QWidget bareWindow;
   bareWindow.setFixedSize(600, 600);
   auto* bare = new QListWidget(&bareWindow);
   bare->setGeometry(24, 24, 552, 552);
-  PaintWatch bareWatch(bare->viewport());
+  PaintWatch bareWatch;
+  bare->viewport()->installEventFilter(&bareWatch);
   bareWindow.move(660, 20);
   bareWindow.show();
 

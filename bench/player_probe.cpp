@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app_setup.h"
+#include "paint_watch.h"
 #include "platform/game.h"
 #include "player/items.h"
 #include "player/player_screen.h"
@@ -21,16 +22,6 @@
 namespace {
 
 constexpr int kBag = 32767;
-
-// Notes when a widget has been painted.
-class PaintWatch : public QObject {
- public:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) painted = true;
-    return false;
-  }
-  bool painted = false;
-};
 
 void fillBag(thl::GameState& s) {
   s.BagFoodName.assign(kBag, "");
@@ -72,7 +63,7 @@ int main(int argc, char** argv) {
   s.Hunger = s.Thirst = s.Health = 900;
 
   QElapsedTimer timer;
-  PaintWatch foods, props;
+  thl::bench::PaintWatch foods, props;
   // Runs a handler, then the event loop until both lists have painted.
   const auto timed = [&](const std::function<void()>& handler, thl::PlayerScreen*& player) {
     foods.painted = props.painted = false;

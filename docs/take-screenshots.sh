@@ -68,16 +68,21 @@ sleep 0.5
 # A saved game one game minute before midnight, loaded from the title screen: without a sleep
 # the night costs health.
 gbk() { iconv -f UTF-8 -t GBK | sed 's/$/\r/'; }
+# Writes the task states of a game at its start (tasks 0, 7 and 8 open), starts the program and
+# loads the saved game from the title screen; sets camp to the camp's window.
+load_saved_game() {
+  for k in $(seq 0 10); do
+    case $k in 0 | 7 | 8) echo '#FALSE#,#TRUE#' ;; *) echo '#FALSE#,#FALSE#' ;; esac
+  done | gbk >"$work/app/memories/IDT.qrsv"
+  start_game
+  click_twips "$title" 9480 6000  # 载入游戏
+  camp=$(window 营地)
+}
 echo '812,790,1000,1,25,"林小雨",1,1000,0,3,1,2,1,23,59,1,3,#FALSE#,#FALSE#,0,4,3,1,0,0,0,#FALSE#' |
   gbk >"$work/app/memories/ID.qrsv"
 : >"$work/app/memories/IDL.qrsv"
 : >"$work/app/memories/IDF.qrsv"
-for k in $(seq 0 10); do
-  case $k in 0 | 7 | 8) echo '#FALSE#,#TRUE#' ;; *) echo '#FALSE#,#FALSE#' ;; esac
-done | gbk >"$work/app/memories/IDT.qrsv"
-start_game
-click_twips "$title" 9480 6000  # 载入游戏
-camp=$(window 营地)
+load_saved_game
 sleep 7
 shot "$camp" 08-stay-up
 pkill -f "$work/app/tuohuanglu"
@@ -161,12 +166,7 @@ for k in $(seq 0 39); do
   IFS='|' read -r name hunger thirst <<<"${foods[$((k * 3 % 4))]}"
   echo "\"$name\",$hunger,$thirst"
 done | gbk >"$work/app/memories/IDF.qrsv"
-for k in $(seq 0 10); do
-  case $k in 0 | 7 | 8) echo '#FALSE#,#TRUE#' ;; *) echo '#FALSE#,#FALSE#' ;; esac
-done | gbk >"$work/app/memories/IDT.qrsv"
-start_game
-click_twips "$title" 9480 6000  # 载入游戏
-camp=$(window 营地)
+load_saved_game
 sleep 1
 click_at "$camp" 700 120  # 玩家状态
 player=$(window '^玩家$')
@@ -202,9 +202,7 @@ sleep 0.5
 # The same survivor at half past nine in the evening, gone to sleep.
 echo '820,760,930,6,472,"林小雨",3,1000,0,12,2,15,4,21,30,7,75,#FALSE#,#FALSE#,23,96,40,30,26,0,0,#FALSE#' |
   gbk >"$work/app/memories/ID.qrsv"
-start_game
-click_twips "$title" 9480 6000  # 载入游戏
-camp=$(window 营地)
+load_saved_game
 sleep 1
 click_at "$camp" 808 392  # 睡觉
 sleep 0.5
