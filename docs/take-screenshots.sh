@@ -16,7 +16,20 @@ Xvfb "$display" -screen 0 1100x760x24 >/dev/null 2>&1 &
 export DISPLAY=$display
 sleep 1
 
-window() { xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
+# A visible window with the title, once it has stayed for a moment (a window may be replaced by
+# another of the same title while the program starts).
+window() {
+  local id
+  for _ in $(seq 1 50); do
+    id=$(xdotool search --sync --onlyvisible --name "$1" | head -n 1)
+    sleep 0.2
+    if xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -qx "$id"; then
+      echo "$id"
+      return
+    fi
+  done
+  return 1
+}
 # Left and top of the game window on the screen.
 origin() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
@@ -33,6 +46,17 @@ shot() {
   import -window root -crop "900x600+$x+$y" +repage "$out/$2.png"
 }
 
+# The same, in two steps: the screen is taken at once and made into a picture later.
+capture() {
+  read -r x y < <(origin "$1")
+  echo "$x $y" >"$work/$2.at"
+  xwd -root -silent >"$work/$2.xwd"
+}
+develop() {
+  read -r x y <"$work/$1.at"
+  convert "xwd:$work/$1.xwd" -crop "900x600+$x+$y" +repage "$out/$1.png"
+}
+
 start_game() {
   "$work/app/tuohuanglu" >/dev/null 2>&1 &
   title=$(window 拓荒录)
@@ -47,8 +71,9 @@ xdotool type --delay 80 '林小雨'
 shot "$title" 02-name
 xdotool key Return
 sleep 0.3
-shot "$title" 03-eyes
+capture "$title" 03-eyes  # the eyes show for 0.8 s only: the picture is developed after the click
 click_twips "$title" 1680 3720  # the eyes: the hidden bonus opens the shop at camp level 3
+develop 03-eyes
 sleep 1.5
 camp=$(window 营地)
 sleep 0.5
