@@ -3,7 +3,10 @@
 #include "camp/camp_screen.h"
 #include "clock/clock_screen.h"
 #include "combat/combat_screen.h"
+#include "console/console_screen.h"
 #include "exploration/map_screen.h"
+#include "frontend/help_screen.h"
+#include "frontend/settings_screen.h"
 #include "frontend/title_screen.h"
 #include "platform/game.h"
 #include "player/player_screen.h"
@@ -19,6 +22,11 @@ void registerScreens(Game& game) {
                       [](Game& g) { return std::make_shared<CombatScreen>(g); });
   game.registerScreen(PlayerScreen::kName,
                       [](Game& g) { return std::make_shared<PlayerScreen>(g); });
+  game.registerScreen(SettingsScreen::kName,
+                      [](Game& g) { return std::make_shared<SettingsScreen>(g); });
+  game.registerScreen(HelpScreen::kName, [](Game& g) { return std::make_shared<HelpScreen>(g); });
+  game.registerScreen(ConsoleScreen::kName,
+                      [](Game& g) { return std::make_shared<ConsoleScreen>(g); });
 }
 
 }  // namespace thl
