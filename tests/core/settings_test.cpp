@@ -115,8 +115,8 @@ TEST_F(SettingsTest, BackToTheTitleAsksAndNoKeepsTheGamePaused) {
   EXPECT_EQ(host.boxes[0].text, "未保存的进度将会丢失，是否确认返回主菜单？");
   EXPECT_EQ(host.boxes[0].title, "提示");
   EXPECT_EQ(host.boxes[0].buttons, Buttons::YesNo);
-  EXPECT_NE(screen("设置"), nullptr);
-  EXPECT_EQ(screen("登录"), nullptr);
+  ASSERT_NE(screen("设置"), nullptr);
+  ASSERT_EQ(screen("登录"), nullptr);
   host.advance(30000);
   EXPECT_EQ(time(), "08:00");
   EXPECT_EQ(clockTimers(), "0000");
