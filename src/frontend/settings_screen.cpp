@@ -23,6 +23,7 @@ SettingsScreen::SettingsScreen(Game& game)
       Command1(addButton("Command1", "保存存档", {3240, 960, 1215, 615})),
       Command4(addButton("Command4", "游戏帮助", {360, 1800, 1215, 615})),
       Command5(addButton("Command5", "游戏音效:开", {1800, 1800, 1215, 615})) {
+  setPicture(game.path(kBackground));
   Label1.setForeColor(colors::Red);
   Label1.setTransparent(true);
   Label1.setFont({"宋体", 18, false});

@@ -13,6 +13,7 @@ class SettingsScreen : public Screen {
   explicit SettingsScreen(Game& game);
 
   static constexpr const char* kName = "设置";
+  static constexpr const char* kBackground = "/date/ui/settings_bg.jpg";
 
   // The window's close button goes back to the game, like 返回游戏: the clock must not stay paused
   // behind a window that is gone.
