@@ -187,3 +187,14 @@ xdotool search --sync --onlyvisible --name '^商店$' >/dev/null
 sleep 0.3
 shot_window "$camp" 14-shop-bought
 xdotool key Return
+sleep 0.5
+
+# The pause menu from the camp, then the console beside it (a double click on the title line).
+click_at "$camp" 838 20  # 设置
+settings=$(window '^Form1$')
+sleep 0.5
+shot_window "$settings" 15-settings
+xdotool mousemove --window "$settings" 150 32 click --repeat 2 --delay 60 1
+console=$(window '^控制台$')
+sleep 0.5
+shot_window "$console" 16-console
