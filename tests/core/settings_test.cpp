@@ -188,6 +188,12 @@ TEST_F(SettingsTest, HelpOnlySaysItIsNotThereYet) {
   EXPECT_EQ(host.boxes[0].title, "错误");
   EXPECT_TRUE(host.screenLog.empty());
   EXPECT_EQ(clockTimers(), "0000");
+  // The help page is there all the same, though nothing opens it yet.
+  Screen* help = game->show("帮助");
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->caption(), "游戏帮助");
+  EXPECT_EQ(help->control("Text1")->text(),
+            std::string(20, ' ') + "拓荒录\r\n游戏玩法：\r\n关于游戏：\r\n");
 }
 
 // A rich game saved from the settings comes back whole through the title's 载入游戏; a save that
