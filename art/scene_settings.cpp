@@ -25,14 +25,8 @@ QImage paintSettingsBackground() {
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   // A thin moon in the corner, away from the words.
-  addGlow(p, QPointF(290, 24), 30, 30, QColor(220, 220, 170, 60));
-  QPainterPath moon;
-  moon.addEllipse(QPointF(290, 24), 9, 9);
-  QPainterPath bite;
-  bite.addEllipse(QPointF(295, 20), 8, 8);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(246, 236, 196));
-  p.drawPath(moon.subtracted(bite));
+  drawCrescentMoon(p, QPointF(290, 24), 9, QPointF(5, -4), 8, QColor(246, 236, 196),
+                   QColor(220, 220, 170, 60), 30);
   // The ruined town on the horizon and the dark ground of the camp.
   Rng rng(2022);
   drawSkyline(p, rng, -6, w + 6, 174, 14, 46, QColor(46, 26, 44), 0.03, QColor(255, 150, 70));
