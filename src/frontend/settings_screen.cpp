@@ -1,5 +1,7 @@
 #include "frontend/settings_screen.h"
 
+#include <string>
+
 #include "clock/clock_screen.h"
 #include "frontend/title_screen.h"
 #include "platform/game.h"
@@ -64,9 +66,11 @@ void SettingsScreen::soundSwitch() {
 
 void SettingsScreen::backToTitle() {
   Game& g = game();
+  // No: the game stays paused.
   if (g.msgBox("未保存的进度将会丢失，是否确认返回主菜单？", "提示", Buttons::YesNo) != Answer::Yes)
-    return;                    // the game stays paused
-  g.show(TitleScreen::kName);  // its loading ends the game and unloads this screen
+    return;
+  // The title screen's loading ends the game, this screen with it.
+  g.show(TitleScreen::kName);
   g.unload(kName);
 }
 
