@@ -74,6 +74,7 @@ std::vector<Picture> pictures() {
       {"date/ui/camp_bg.jpg", {900, 600}, paintCampBackground},
       {"date/ui/map_bg.jpg", {900, 600}, paintMapBackground},
       {"date/ui/player_bg.jpg", {900, 600}, paintPlayerBackground},
+      {"date/ui/settings_bg.jpg", {318, 201}, paintSettingsBackground},
       {"date/ui/map_city.jpg", {120, 93}, place(Place::City, 120, 93)},
       {"date/ui/map_forest.jpg", {120, 105}, place(Place::Forest, 120, 105)},
       {"date/ui/map_town.jpg", {74, 57}, place(Place::Town, 74, 57)},

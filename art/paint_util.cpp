@@ -188,6 +188,20 @@ void addGlow(QPainter& p, QPointF centre, double rx, double ry, QColor color) {
   p.restore();
 }
 
+void drawCrescentMoon(QPainter& p, QPointF centre, double radius, QPointF bite, double biteRadius,
+                      QColor face, QColor glow, double glowRadius) {
+  addGlow(p, centre, glowRadius, glowRadius, glow);
+  QPainterPath disc;
+  disc.addEllipse(centre, radius, radius);
+  QPainterPath cut;
+  cut.addEllipse(centre + bite, biteRadius, biteRadius);
+  p.save();
+  p.setPen(Qt::NoPen);
+  p.setBrush(face);
+  p.drawPath(disc.subtracted(cut));
+  p.restore();
+}
+
 QFont kaiFont(double pixelSize, bool bold) {
   QFont f(QStringLiteral("AR PL UKai CN"));
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));

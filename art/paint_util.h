@@ -84,6 +84,11 @@ void mottle(QImage& img, double scale, double amount, uint32_t seed);
 // Additive elliptical glow.
 void addGlow(QPainter& p, QPointF centre, double rx, double ry, QColor color);
 
+// A crescent moon of the given radius with its glow: a disc with a smaller disc, moved by bite,
+// taken out of it.
+void drawCrescentMoon(QPainter& p, QPointF centre, double radius, QPointF bite, double biteRadius,
+                      QColor face, QColor glow, double glowRadius);
+
 // Calligraphy font used for every Chinese word painted in the pictures.
 QFont kaiFont(double pixelSize, bool bold = false);
 

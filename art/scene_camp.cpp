@@ -969,15 +969,9 @@ QImage paintSleep() {
   });
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
-  // Crescent moon.
-  addGlow(p, QPointF(370, 60), 60, 60, QColor(220, 220, 170, 70));
-  QPainterPath moon;
-  moon.addEllipse(QPointF(370, 60), 22, 22);
-  QPainterPath bite;
-  bite.addEllipse(QPointF(380, 52), 20, 20);
+  drawCrescentMoon(p, QPointF(370, 60), 22, QPointF(10, -8), 20, QColor(250, 240, 200),
+                   QColor(220, 220, 170, 70), 60);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(250, 240, 200));
-  p.drawPath(moon.subtracted(bite));
   // Hills and the ground.
   p.setBrush(QColor(26, 20, 40));
   QPainterPath hills(QPointF(0, 200));

@@ -18,6 +18,9 @@ QImage paintPlayerBackground();  // 900x600
 QImage paintSleep();             // 450x317
 QImage paintEyes();              // 120x39
 
+// The pause menu, 318x201.
+QImage paintSettingsBackground();
+
 enum class Monster { Zombie, Wolf, Blob, Brute, PaleGhost, RedGhost };
 QImage paintMonster(Monster m);  // 80x76
 

@@ -235,3 +235,16 @@ xdotool key Return  # 是
 sleep_window=$(window '^睡觉$')
 sleep 2.4
 shot_window "$sleep_window" 16-sleep
+
+# Awake at the camp: the pause menu, then the console beside it (a double click on the title line).
+sleep 6
+camp=$(window 营地)
+sleep 0.5
+click_at "$camp" 838 20  # 设置
+settings=$(window '^Form1$')
+sleep 0.5
+shot_window "$settings" 17-settings
+xdotool mousemove --window "$settings" 150 32 click --repeat 2 --delay 60 1
+console=$(window '^控制台$')
+sleep 0.5
+shot_window "$console" 18-console

@@ -4,7 +4,10 @@
 #include "clock/clock_screen.h"
 #include "clock/sleep_screen.h"
 #include "combat/combat_screen.h"
+#include "console/console_screen.h"
 #include "exploration/map_screen.h"
+#include "frontend/help_screen.h"
+#include "frontend/settings_screen.h"
 #include "frontend/title_screen.h"
 #include "platform/game.h"
 #include "player/player_screen.h"
@@ -21,6 +24,11 @@ void registerScreens(Game& game) {
   game.registerScreen(SleepScreen::kName, [](Game& g) { return std::make_shared<SleepScreen>(g); });
   game.registerScreen(PlayerScreen::kName,
                       [](Game& g) { return std::make_shared<PlayerScreen>(g); });
+  game.registerScreen(SettingsScreen::kName,
+                      [](Game& g) { return std::make_shared<SettingsScreen>(g); });
+  game.registerScreen(HelpScreen::kName, [](Game& g) { return std::make_shared<HelpScreen>(g); });
+  game.registerScreen(ConsoleScreen::kName,
+                      [](Game& g) { return std::make_shared<ConsoleScreen>(g); });
 }
 
 }  // namespace thl

@@ -219,10 +219,12 @@ TEST_F(CampTest, OnlyTwoSideTasksAreShown) {
   EXPECT_EQ(camp().Text6.tag(), "9");
 }
 
-TEST_F(CampTest, SettingsNotYetBuiltKeepsTheCamp) {
+TEST_F(CampTest, SettingsLeaveTheCampForTheSettingsScreen) {
+  host.screenLog.clear();
   camp().Command1.click();
-  ASSERT_NE(screen("营地"), nullptr);
-  EXPECT_TRUE(screen("营地")->visible());
+  EXPECT_EQ(host.screenLog, (std::vector<std::string>{"load 设置", "unload 营地"}));
+  ASSERT_NE(screen("设置"), nullptr);
+  EXPECT_TRUE(screen("设置")->visible());
 }
 
 TEST_F(CampTest, ThePlayerStatusLeavesTheCampForThePlayerScreen) {

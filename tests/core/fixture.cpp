@@ -55,4 +55,28 @@ void fillDistinct(GameState& s) {
   s.TaskDone[8] = true;
 }
 
+std::string saved(const GameState& s) {
+  std::string out = num(s.Hunger) + "," + num(s.Thirst) + "," + num(s.Health) + "," + num(s.Power) +
+                    "," + num(s.Gold) + "," + s.PlayerName + "," + num(s.Luck) + "," +
+                    num(s.CampDurability) + "," + num(s.Concealment) + "," + num(s.Survivors) +
+                    "," + num(s.CampLevel) + "," + num(s.Materials) + "," + num(s.Day) + "," +
+                    num(s.Hour) + "," + num(s.Minute) + "," + num(s.Level) + "," + num(s.Exp) +
+                    "," + num(s.SleptFlag) + "," + num(s.InBattle) + "," + num(s.KillCount) + "," +
+                    num(s.ExploreCount) + ",";
+  for (Integer n : s.PlaceExplores) out += num(n) + ",";
+  out += num(s.SoundOff) + "|" + num(s.BagItemCount) + "|";
+  for (int i = 0; i < s.BagItemCount; ++i)
+    out += s.BagItemName[static_cast<std::size_t>(i)] + "/" +
+           s.BagItemInfo[static_cast<std::size_t>(i)] + ";";
+  out += "|" + num(s.BagFoodCount) + "|";
+  for (int j = 0; j < s.BagFoodCount; ++j) {
+    const auto k = static_cast<std::size_t>(j);
+    out += s.BagFoodName[k] + "/" + num(s.BagFoodHunger[k]) + "/" + num(s.BagFoodThirst[k]) + ";";
+  }
+  out += "|";
+  for (bool b : s.TaskDone) out += b ? "D" : "d";
+  for (bool b : s.TaskOpen) out += b ? "O" : "o";
+  return out;
+}
+
 }  // namespace thl::test

@@ -44,6 +44,10 @@ inline std::string foodLine(const std::string& name, const std::string& hunger,
 // other value, so that a swapped or forgotten field shows. Builds the catalogues first.
 void fillDistinct(GameState& s);
 
+// The part of the state a save keeps (the main record, both bag lists, the task states), as one
+// comparable text.
+std::string saved(const GameState& s);
+
 class GameTest : public ::testing::Test {
  protected:
   GameTest() {

@@ -239,9 +239,13 @@ TEST_F(PlayerTest, ADeathWhileTheLevelUpQuestionIsOpenChangesNothingInTheNextGam
 }
 
 TEST_F(PlayerTest, TheWaysOut) {
-  PlayerScreen& p = open();
-  p.Command1.click();  // no settings screen in this build yet: stays
-  EXPECT_NE(screen("玩家"), nullptr);
+  host.screenLog.clear();
+  open().Command1.click();  // 设置
+  EXPECT_EQ(host.screenLog,
+            (std::vector<std::string>{"unload 营地", "load 玩家", "load 设置", "unload 玩家"}));
+  ASSERT_NE(screen("设置"), nullptr);
+  click("设置", "Command3");  // 返回游戏: the player screen again
+  PlayerScreen& p = player();
   p.Label9.click();
   EXPECT_EQ(screen("玩家"), nullptr);
   EXPECT_NE(screen("营地"), nullptr);

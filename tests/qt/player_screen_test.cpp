@@ -86,8 +86,12 @@ TEST_F(PlayerScreenTest, TheContactCardsBoxCopiesWithCtrlC) {
   QAbstractItemView* props = list(*player, "List2");
   ASSERT_TRUE(QTest::qWaitFor([&] { return rowsOf(props).size() == 1; }, 5000));
   QGuiApplication::clipboard()->clear();
-  answerNextBox("确定", nullptr,
-                [](QWidget* box) { QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier); });
+  // The shortcut answers once the box is the active window, which may come a moment after it
+  // shows on a busy machine; before that the keys go nowhere.
+  answerNextBox("确定", nullptr, [](QWidget* box) {
+    EXPECT_TRUE(QTest::qWaitFor([box] { return box->isActiveWindow(); }, 5000));
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+  });
   doubleClick(props->viewport(), rowAt(props, 0));
   EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QString("QQ:2026121300")))
       << QGuiApplication::clipboard()->text().toStdString();
