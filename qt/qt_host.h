@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -91,6 +92,7 @@ class QtHost : public QObject, public Host {
   struct Anchor {
     QPoint centre;
     QMargins frame;
+    QRect outer;  // the window with its frame
   };
   std::optional<Anchor> anchor() const;
   // A visible window is being hidden or unloaded: the next window opens where it was.

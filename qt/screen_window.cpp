@@ -104,6 +104,15 @@ void ScreenWindow::place() {
   if (frame.isNull() && anchor) frame = anchor->frame;
   QRect outer(QPoint(0, 0), size().grownBy(frame));
   outer.moveCenter(anchor ? anchor->centre : area.center());
+  if (anchor && screen_ != nullptr && screen_->opensBeside()) {
+    // To the right of the window before, or to its left when the right has no room.
+    constexpr int kGap = 8;
+    outer.moveTop(anchor->outer.top());
+    if (anchor->outer.right() + kGap + outer.width() <= area.right())
+      outer.moveLeft(anchor->outer.right() + kGap + 1);
+    else
+      outer.moveRight(anchor->outer.left() - kGap - 1);
+  }
   // Inside the area; a window larger than the area keeps its top-left corner on it.
   const int left = std::min(outer.left(), area.left() + area.width() - outer.width());
   const int top = std::min(outer.top(), area.top() + area.height() - outer.height());

@@ -16,6 +16,8 @@ class ConsoleScreen : public Screen {
   // Closing the window just closes the console; the game goes on.
   CloseAction closeAction() const override { return CloseAction::Handler; }
   void closeRequested() override;
+  // Beside the settings, which stay open under it.
+  bool opensBeside() const override { return true; }
 
   Control& Label1;    // 饥饿值：
   Control& Text1;     // Hunger

@@ -51,6 +51,9 @@ class Screen : public std::enable_shared_from_this<Screen> {
   // What the window manager's close button does; CloseAction::Handler calls closeRequested().
   virtual CloseAction closeAction() const { return CloseAction::Ignore; }
   virtual void closeRequested() {}
+  // Where the window opens: over the window before it (a screen that takes its place), or beside
+  // it (a tool window that the player uses together with the one that opened it).
+  virtual bool opensBeside() const { return false; }
 
  protected:
   // The loading steps, run once each time the screen is loaded.

@@ -119,6 +119,7 @@ TEST_F(SettingsScreenTest, ADoubleClickOnTheTitleLineOpensTheConsoleBesideIt) {
   ASSERT_NE(settings, nullptr);
   click(view(*settings, "Label1"));  // one click does nothing
   EXPECT_EQ(game.find("控制台"), nullptr);
+  host.window(*settings)->move(0, 0);  // room on the right on the small offscreen display
   doubleClick(view(*settings, "Label1"));
   Screen* console = game.find("控制台");
   ASSERT_NE(console, nullptr);
@@ -127,6 +128,10 @@ TEST_F(SettingsScreenTest, ADoubleClickOnTheTitleLineOpensTheConsoleBesideIt) {
   EXPECT_TRUE(cw->isVisible());
   EXPECT_EQ(cw->windowTitle(), QString("控制台"));
   EXPECT_TRUE(host.window(*settings)->isVisible());
+  // Beside the settings, not over them: both can be seen at once.
+  const QRect pause = host.window(*settings)->frameGeometry();
+  EXPECT_FALSE(cw->frameGeometry().intersects(pause));
+  EXPECT_EQ(cw->frameGeometry().top(), pause.top());
 
   auto* hunger = qobject_cast<QLineEdit*>(view(*console, "Text1"));
   auto* name = qobject_cast<QLineEdit*>(view(*console, "Text19"));
