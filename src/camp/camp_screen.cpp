@@ -1,6 +1,5 @@
 #include "camp/camp_screen.h"
 
-
 #include "camp/tasks.h"
 #include "clock/clock_screen.h"
 #include "platform/game.h"
@@ -10,7 +9,6 @@ namespace thl {
 
 namespace {
 
-constexpr Color kTeal{0, 160, 160};
 constexpr Color kDarkRed{160, 0, 0};
 constexpr Color kGreen{0, 190, 0};
 constexpr Color kPink{255, 128, 192};
@@ -65,7 +63,7 @@ bool SleepTime(Integer hour) {
 
 CampScreen::CampScreen(Game& game)
     : Screen(game, kName, "营地", 13500, 9000),
-      Label1(navLabel(addLabel("Label1", "玩家状态", {9840, 1560, 3015, 735}), kTeal)),
+      Label1(navLabel(addLabel("Label1", "玩家状态", {9840, 1560, 3015, 735}), colors::Teal)),
       Label4(navLabel(addLabel("Label4", "外出探索", {9840, 2880, 3015, 735}), kDarkRed)),
       Label6(navLabel(addLabel("Label6", "营地信息", {9840, 4200, 3015, 735}), kGreen)),
       Label5(navLabel(addLabel("Label5", "商店", {9840, 5520, 1455, 735}), colors::Yellow)),

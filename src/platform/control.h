@@ -25,6 +25,7 @@ inline constexpr Color Black{0, 0, 0};
 inline constexpr Color White{255, 255, 255};
 inline constexpr Color Red{255, 0, 0};
 inline constexpr Color Yellow{255, 255, 0};
+inline constexpr Color Teal{0, 160, 160};  // the way to the survivor and back
 inline constexpr Color ButtonFace{240, 240, 240};
 inline constexpr Color WindowText{0, 0, 0};
 }  // namespace colors

@@ -8,7 +8,6 @@ namespace thl {
 
 namespace {
 
-constexpr Color kTeal{0, 160, 160};
 constexpr Color kBlue{0, 0, 255};
 constexpr Color kLightCyan{192, 255, 255};
 constexpr Color kRedBack{255, 96, 96};
@@ -80,7 +79,7 @@ PlayerScreen::PlayerScreen(Game& game)
   Label10.setBackColor(colors::White);
   Label10.setWordWrap(false);
   Label10.setFont({"宋体", 10.5, false});
-  Label9.setForeColor(kTeal);
+  Label9.setForeColor(colors::Teal);
   Label9.setTransparent(true);
   Label9.setFont({"楷体", 26.25, false});
   Label2.setForeColor(colors::White);
