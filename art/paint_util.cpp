@@ -216,6 +216,15 @@ QPainterPath textPath(const QString& text, const QFont& font, QPointF pos) {
   return path;
 }
 
+void drawBlurred(QPainter& p, QSize size, int radius, const std::function<void(QPainter&)>& paint) {
+  QImage layer = makeImage(size.width(), size.height());
+  {
+    QPainter lp(&layer);
+    paint(lp);
+  }
+  p.drawImage(0, 0, boxBlur(layer, radius));
+}
+
 void paintHalo(QImage& img, const QPainterPath& path, QColor glow, int radius, double strength) {
   QImage layer = makeImage(img.width(), img.height());
   {

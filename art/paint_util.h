@@ -96,6 +96,9 @@ QFont kaiFont(double pixelSize, bool bold = false);
 QPainterPath textPath(const QString& text, const QFont& font, QPointF pos);
 
 // Paints a path with a blurred halo behind it.
+// Paints on a transparent layer of the given size, blurs it by radius and lays it over p: soft
+// shadows, and calm darkened areas under the interface.
+void drawBlurred(QPainter& p, QSize size, int radius, const std::function<void(QPainter&)>& paint);
 void paintHalo(QImage& img, const QPainterPath& path, QColor glow, int radius,
                double strength = 1.0);
 

@@ -167,28 +167,21 @@ QImage paintCampBackground() {
     Rng fire(31);
     drawFire(p, fire, QPointF(420, 566), 1.1);
     // Calm, dark areas for the interface: the panel (x 24..641, y 64..537) ...
-    QImage shade = makeImage(kW, kH);
-    {
-      QPainter sp(&shade);
+    drawBlurred(p, img.size(), 24, [](QPainter& sp) {
       sp.setRenderHint(QPainter::Antialiasing);
       sp.setPen(Qt::NoPen);
       sp.setBrush(QColor(8, 6, 12, 190));
       sp.drawRoundedRect(QRectF(30, 70, 605, 461), 10, 10);
       sp.setBrush(QColor(4, 3, 8, 200));
       sp.drawRect(QRectF(0, 0, kW, 40));
-    }
-    p.drawImage(0, 0, boxBlur(shade, 24));
+    });
     // ... and a board of dark planks for the menu words (x 656..857, y 104..509).
     const QRectF board(650, 92, 214, 428);
     p.setPen(QPen(QColor(40, 28, 22), 2.5));
     p.drawLine(QPointF(676, 40), board.topLeft() + QPointF(26, 0));
     p.drawLine(QPointF(838, 40), board.topRight() + QPointF(-26, 0));
-    QImage shadow = makeImage(kW, kH);
-    {
-      QPainter sp(&shadow);
-      sp.fillRect(board.translated(6, 8), QColor(0, 0, 0, 190));
-    }
-    p.drawImage(0, 0, boxBlur(shadow, 14));
+    drawBlurred(p, img.size(), 14,
+                [&](QPainter& sp) { sp.fillRect(board.translated(6, 8), QColor(0, 0, 0, 190)); });
     Rng rng(77);
     for (double y = board.top(); y < board.bottom() - 1; y += 61) {
       const QRectF plank(board.left(), y, board.width(), std::min(60.0, board.bottom() - y));

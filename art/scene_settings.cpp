@@ -40,15 +40,12 @@ QImage paintSettingsBackground() {
   Rng fire(64);
   drawFire(p, fire, QPointF(262, 192), 0.32);
   // A calm, dark band behind the red title line.
-  QImage shade = makeImage(w, h);
-  {
-    QPainter sp(&shade);
+  drawBlurred(p, QSize(w, h), 10, [](QPainter& sp) {
     sp.setRenderHint(QPainter::Antialiasing);
     sp.setPen(Qt::NoPen);
     sp.setBrush(QColor(4, 3, 10, 170));
     sp.drawRoundedRect(QRectF(70, 10, 178, 44), 12, 12);
-  }
-  p.drawImage(0, 0, boxBlur(shade, 10));
+  });
   p.end();
   addBloom(img, 0.6, 6, 0.4);
   applyVignette(img, 0.45);

@@ -522,16 +522,13 @@ void paintTitleText(QImage& img) {
 
   // Soft drop shadow, then the ember glow.
   {
-    QImage shadow = makeImage(kW, kH);
-    QPainter sp(&shadow);
-    sp.setRenderHint(QPainter::Antialiasing);
-    sp.setPen(Qt::NoPen);
-    sp.setBrush(QColor(0, 0, 0, 200));
-    sp.drawPath(all.translated(6, 7));
-    sp.end();
-    shadow = boxBlur(shadow, 8);
     QPainter p(&img);
-    p.drawImage(0, 0, shadow);
+    drawBlurred(p, img.size(), 8, [&](QPainter& sp) {
+      sp.setRenderHint(QPainter::Antialiasing);
+      sp.setPen(Qt::NoPen);
+      sp.setBrush(QColor(0, 0, 0, 200));
+      sp.drawPath(all.translated(6, 7));
+    });
   }
   paintHalo(img, all, QColor(255, 96, 24, 255), 30, 0.9);
   paintHalo(img, all, QColor(255, 150, 60, 255), 10, 0.6);
