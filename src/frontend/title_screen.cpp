@@ -53,8 +53,8 @@ TitleScreen::TitleScreen(Game& game)
 
 void TitleScreen::load() {
   Game& g = game();
-  // A missing picture leaves the built-in one instead of ending the program.
-  setPicture(g.path(fileExists(g.path(kBackground)) ? kBackground : kDesignPicture));
+  // A missing or unreadable picture leaves the built-in one instead of ending the program.
+  setPicture(g.path(lookAt(g.path(kBackground)).isFile() ? kBackground : kDesignPicture));
   if (!g.state.SoundOff) {
     MMControl1.setFileName(g.path(kMusic));
     MMControl1.command("open");
@@ -119,24 +119,28 @@ void TitleScreen::newGame() {
 
 void TitleScreen::loadGame() {
   Game& g = game();
-  switch (FindSave(g)) {
+  std::string error;
+  const SavePresence presence = FindSave(g, &error);
+  switch (presence) {
     case SavePresence::None:
       g.msgBox("未发现存档！", "错误");
       return;
+    case SavePresence::Unreadable:
+      g.msgBox("无法读取存档：" + error, "错误");
+      return;
     case SavePresence::Incomplete:
       g.msgBox("存档损坏！", "错误");
-      return;
+      break;  // the backup may still be whole
     case SavePresence::Whole:
       break;
   }
   // Read everything before the game starts: a damaged file leaves the title screen idle.
   FoodRows food;
-  std::string error;
   if (!ReadFoodTable(g.path(kFoodTablePath), food, &error)) {
     g.msgBox(error, "错误");
     return;
   }
-  if (!ReadMemories(g)) return;
+  if (!(presence == SavePresence::Whole ? ReadMemories(g) : ReadBackup(g))) return;
   beginStarting(false);
   ApplyFoodTable(g.state, std::move(food));
 }

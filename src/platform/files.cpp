@@ -1,13 +1,13 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/text.h"
 
@@ -52,19 +52,37 @@ void setFileHook(FileHook h) {
   hook() = std::move(h);
 }
 
-bool fileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::path(path), ec);
+FileLook lookAt(const std::string& path) {
+  FileLook look;
+  struct stat st {};
+  if (!allowed(FileOp::Stat, path) || ::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) {
+      look.answer = FileLook::Answer::Absent;
+    } else {
+      look.answer = FileLook::Answer::Unknown;
+      fail(&look.error, "无法查看");
+    }
+    return look;
+  }
+  look.answer = FileLook::Answer::Present;
+  look.regular = S_ISREG(st.st_mode);
+  look.folder = S_ISDIR(st.st_mode);
+  look.size = st.st_size > 0 ? static_cast<unsigned long long>(st.st_size) : 0;
+  return look;
 }
 
 std::optional<std::string> readFileBytes(const std::string& path, std::string* error,
-                                         std::size_t maxLines, std::size_t maxBytes) {
+                                         std::size_t maxLines, std::size_t maxBytes,
+                                         bool* refused) {
+  if (refused) *refused = false;
   if (!allowed(FileOp::Open, path)) return fail(error, "无法打开文件"), std::nullopt;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail(error, "无法打开文件"), std::nullopt;
+  // errno is 0 when the file is refused for what it is rather than for a failed call.
   auto giveUp = [&](const std::string& what) {
     const int e = errno;
     if (error) *error = e != 0 ? what + "（" + std::strerror(e) + "）" : what;
+    if (refused) *refused = e == 0;
     ::close(fd);
     return std::nullopt;
   };
@@ -214,6 +232,59 @@ bool syncFolder(const std::string& folder, std::string* error) {
   }
   ::close(fd);
   return true;
+}
+
+bool makeFolder(const std::string& folder, std::string* error) {
+  if (!allowed(FileOp::MakeFolder, folder)) return fail(error, "无法创建文件夹");
+  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return fail(error, "无法创建文件夹");
+  return true;
+}
+
+FileLock::~FileLock() {
+  release();
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_) {
+  other.fd_ = -1;
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    release();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+FileLock::Result FileLock::take(const std::string& path, std::string* error) {
+  release();
+  if (!allowed(FileOp::Open, path)) return fail(error, "无法打开锁文件"), Result::Failed;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(error, "无法打开锁文件"), Result::Failed;
+  // flock() belongs to this open file: a second open of the same file, even in this process,
+  // cannot take it, and the system gives it up when the process ends.
+  int r = 0;
+  if (!allowed(FileOp::Lock, path)) {
+    r = -1;
+  } else {
+    while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+  }
+  if (r != 0) {
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    if (e == EWOULDBLOCK) return Result::Held;
+    return fail(error, "无法锁定文件"), Result::Failed;
+  }
+  fd_ = fd;
+  return Result::Taken;
+}
+
+void FileLock::release() {
+  if (fd_ >= 0) ::close(fd_);  // closing the file gives the lock up
+  fd_ = -1;
 }
 
 }  // namespace thl

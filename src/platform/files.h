@@ -1,5 +1,6 @@
-// Files of the game: existence, GBK text files of CR LF lines, renames and removals, and flushing
-// a folder to the disk. Every operation that can fail says so with a message; none fails quietly.
+// Files of the game: looks at paths, GBK text files of CR LF lines, renames and removals, folders,
+// flushing a folder to the disk, and the lock that keeps one game to a save folder. Every operation
+// that can fail says so with a message; none fails quietly.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +14,20 @@
 namespace thl {
 
 // The operations a game's file work is made of, each one system call.
-enum class FileOp { Open, Stat, Read, Write, Sync, Close, Rename, Remove, OpenFolder, SyncFolder };
+enum class FileOp {
+  Open,
+  Stat,
+  Read,
+  Write,
+  Sync,
+  Close,
+  Rename,
+  Remove,
+  OpenFolder,
+  SyncFolder,
+  MakeFolder,
+  Lock
+};
 
 // For tests: called before every file operation with the path it works on. A non-zero result
 // makes that operation fail with that errno value; the hook may also end the process there, as a
@@ -21,16 +35,38 @@ enum class FileOp { Open, Stat, Read, Write, Sync, Close, Rename, Remove, OpenFo
 using FileHook = std::function<int(FileOp op, const std::string& path)>;
 void setFileHook(FileHook hook);
 
-bool fileExists(const std::string& path);
+// What a look at a path found. A look that fails (a disk error, no permission to look) is neither
+// "there" nor "not there": it is Unknown, with the reason in `error`, and nothing may be decided on
+// its strength.
+struct FileLook {
+  enum class Answer { Present, Absent, Unknown };
+  Answer answer = Answer::Unknown;
+  bool regular = false;  // present, and a plain file
+  bool folder = false;   // present, and a folder
+  unsigned long long size = 0;
+  std::string error;
+
+  bool present() const { return answer == Answer::Present; }
+  bool absent() const { return answer == Answer::Absent; }
+  bool unknown() const { return answer == Answer::Unknown; }
+  bool isFile() const { return present() && regular; }
+};
+// One stat() of the path (symbolic links followed). A path one of whose folders is missing or is
+// a file is absent.
+FileLook lookAt(const std::string& path);
+
+inline constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
 // The whole content of a file that is at most maxBytes long and holds at most maxLines lines (a
 // line break after the last line is optional). Reading stops as soon as either is passed, so a
 // huge file is refused quickly. A folder, an unreadable file or a failed read is an error, never
-// an empty file.
+// an empty file. `refused` tells the two kinds of error apart: true when the file was refused for
+// what it is (not a plain file, too long, too many lines), false when the system failed to open or
+// read it.
 std::optional<std::string> readFileBytes(
     const std::string& path, std::string* error,
     std::size_t maxLines = std::numeric_limits<std::size_t>::max(),
-    std::size_t maxBytes = std::size_t{64} << 20);
+    std::size_t maxBytes = kMaxFileBytes, bool* refused = nullptr);
 
 // GBK text to UTF-8 lines. Lines end in CR LF (a lone LF is taken too); a line break after the last
 // line is optional. Fails (with the number of the line at fault) on text that is not GBK.
@@ -57,5 +93,28 @@ bool renameFile(const std::string& from, const std::string& to, std::string* err
 bool removeFile(const std::string& path, std::string* error);
 // Flushes a folder's list of names (renames, new and removed files) to the disk.
 bool syncFolder(const std::string& folder, std::string* error);
+// Creates a folder; one that is already there is no error.
+bool makeFolder(const std::string& folder, std::string* error);
+
+// An exclusive lock on a file, held for as long as the object lives and given up by the system
+// when the process ends in any way, so that the lock of a game that was killed is free at once.
+class FileLock {
+ public:
+  enum class Result { Taken, Held, Failed };  // Held: another open file holds it
+  FileLock() = default;
+  ~FileLock();
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // Creates the file if needed and tries to lock it without waiting.
+  Result take(const std::string& path, std::string* error);
+  bool held() const { return fd_ >= 0; }
+  void release();
+
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace thl

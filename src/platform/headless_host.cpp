@@ -13,7 +13,7 @@ class HeadlessHost::Device : public MediaDevice {
   Device(HeadlessHost& host, int id) : host_(host), id_(id) {}
   bool open(const std::string& path) override {
     host_.media.push_back({id_, "open", path});
-    return !host_.mediaNeedsFiles || fileExists(path);
+    return !host_.mediaNeedsFiles || lookAt(path).isFile();
   }
   void play() override {
     host_.media.push_back({id_, "play", ""});

@@ -24,8 +24,13 @@ bool parseGain(const std::string& field, Integer& out) {
 
 bool ReadFoodTable(const std::string& path, FoodRows& rows, std::string* error) {
   const std::string where = "食物表文件 " + std::string(kFoodTablePath);
-  if (!fileExists(path)) {
+  const FileLook look = lookAt(path);
+  if (look.absent()) {
     if (error) *error = "找不到" + where + "。";
+    return false;
+  }
+  if (look.unknown()) {
+    if (error) *error = where + " 无法读取：" + look.error + "。";
     return false;
   }
   std::string why;

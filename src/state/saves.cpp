@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -15,8 +14,6 @@
 namespace thl {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // No file of a save holds more than 32,767 entries: one line more is already too many.
 constexpr std::size_t kMaxLines = 32768;
@@ -97,44 +94,56 @@ std::optional<Check> parseCheck(const std::vector<std::string>& lines) {
   return check;
 }
 
-// The paths of one save.
+// The names of one save: the four files and the check file, each with its working name. The
+// current save lives in memories/, the one before it in memories/backup/.
 struct SavePaths {
-  explicit SavePaths(const Game& game)
-      : folder(game.path("/memories")),
-        check(game.path(kSaveCheckFile)),
+  SavePaths(const Game& game, const char* folderPath)
+      : folder(game.path(folderPath)),
+        shown(std::string(folderPath).substr(1)),
+        check(folder + "/ID.sum"),
         checkWorking(check + ".txt") {
     for (int f = 0; f < 4; ++f) {
-      file[f] = game.path(kSaveFiles[f]);
+      file[f] = folder + "/" + fileName(kSaveFiles[f]);
       working[f] = workingName(file[f]);
     }
   }
-  std::string folder, check, checkWorking;
+  // How a message names one of its files: "memories/ID.txt".
+  std::string name(const std::string& path) const { return shown + path.substr(folder.size()); }
+  std::string folder, shown, check, checkWorking;
   std::string file[4], working[4];
 };
 
-// The check file of the save, if there is one: nothing when there is none; an error when it is
-// there but cannot be read or is not one the game wrote.
-struct CheckFile {
-  bool present = false;
-  bool unreadable = false;  // there, but reading it failed
-  std::optional<Check> check;
-  std::string error;
-};
+constexpr const char* kCurrentFolder = "/memories";
+constexpr const char* kBackupFolder = "/memories/backup";
 
-CheckFile readCheckFile(const SavePaths& p) {
-  CheckFile out;
-  out.present = fileExists(p.check);
-  if (!out.present) return out;
+// Looks at a path of a save; false (with error) when the look itself failed.
+bool look(const SavePaths& p, const std::string& path, FileLook& out, std::string* error) {
+  out = lookAt(path);
+  if (!out.unknown()) return true;
+  if (error) *error = p.name(path) + "：" + out.error;
+  return false;
+}
+
+// The check file of a save. False (with error) when it could not be looked at or read; otherwise
+// `present` tells whether there is one, and `check` holds it when it is one the game wrote.
+bool readCheckFile(const SavePaths& p, bool& present, std::optional<Check>& check,
+                   std::string* error) {
+  FileLook l;
+  if (!look(p, p.check, l, error)) return false;
+  present = l.present();
+  check.reset();
+  if (!present) return true;
   std::string why;
-  auto lines = readGbkLines(p.check, &why, 8);
-  if (!lines) {
-    out.error = "ID.sum：" + why;
-    out.unreadable = true;
-    return out;
+  bool refused = false;
+  const auto bytes = readFileBytes(p.check, &why, 8, 4096, &refused);
+  if (!bytes && !refused) {
+    if (error) *error = p.name(p.check) + "：" + why;
+    return false;
   }
-  out.check = parseCheck(*lines);
-  if (!out.check) out.error = "ID.sum 的内容不对";
-  return out;
+  // Anything else the game did not write vouches for nothing.
+  if (bytes)
+    if (const auto lines = gbkLines(*bytes, nullptr)) check = parseCheck(*lines);
+  return true;
 }
 
 std::string mainRecord(const GameState& s) {
@@ -198,28 +207,26 @@ bool saveLines(const GameState& s, std::vector<std::string> (&files)[4], std::st
 // Finishes or clears what an earlier save left: a working file that the check file vouches for
 // takes its ".qrsv" name (that save had been committed); any other working file is left over
 // from a save that never was, and goes. False (with error) when the folder could not be put in
-// order; the save that the check file names is then still whole under one of its names.
+// order; the save that the check file names is then still whole under one of its names. Nothing
+// is removed or renamed on the strength of a look or a read that failed.
 bool settle(const SavePaths& p, std::string* error) {
-  const CheckFile cf = readCheckFile(p);
-  // Unread, it cannot tell a committed working file from a stray one. (One the game did not write,
-  // on the other hand, vouches for nothing.)
-  if (cf.unreadable) {
-    if (error) *error = cf.error;
-    return false;
-  }
+  bool checkPresent = false;
+  std::optional<Check> check;
+  if (!readCheckFile(p, checkPresent, check, error)) return false;
   bool changed = false;
-  if (fileExists(p.checkWorking)) {
+  FileLook l;
+  if (!look(p, p.checkWorking, l, error)) return false;
+  if (l.present()) {
     if (!removeFile(p.checkWorking, error)) return false;
     changed = true;
   }
   for (int f = 0; f < 4; ++f) {
-    if (!fileExists(p.working[f])) continue;
+    if (!look(p, p.working[f], l, error)) return false;
+    if (l.absent()) continue;
     bool vouched = false;
-    if (cf.check) {
-      const CheckEntry& want = (*cf.check)[static_cast<std::size_t>(f)];
-      std::error_code ec;
-      const auto size = fs::file_size(fs::path(p.working[f]), ec);
-      if (!ec && size == want.size) {
+    if (check) {
+      const CheckEntry& want = (*check)[static_cast<std::size_t>(f)];
+      if (l.regular && l.size == want.size) {
         const auto bytes = readFileBytes(p.working[f], error, kMaxLines);
         if (!bytes) return false;  // it may be the one: don't throw it away unread
         vouched = checkOf(*bytes) == want;
@@ -227,16 +234,18 @@ bool settle(const SavePaths& p, std::string* error) {
     }
     if (vouched) {
       if (!renameFile(p.working[f], p.file[f], error)) return false;
-    } else if (cf.present || fileExists(p.file[f])) {
-      if (!removeFile(p.working[f], error)) return false;
     } else {
-      continue;  // nothing of ours: left as it is
+      FileLook saved;
+      if (!checkPresent && !look(p, p.file[f], saved, error)) return false;
+      if (!checkPresent && saved.absent()) continue;  // nothing of ours: left as it is
+      if (!removeFile(p.working[f], error)) return false;
     }
     changed = true;
   }
   return !changed || syncFolder(p.folder, error);
 }
 
+// Removes the working files of a save that did not happen (none of them is part of any save).
 void clearWorking(const SavePaths& p) {
   for (const auto& w : p.working) removeFile(w, nullptr);
   removeFile(p.checkWorking, nullptr);
@@ -284,136 +293,83 @@ void dropTrailingBlanks(std::vector<std::string>& lines) {
     lines.pop_back();
 }
 
-}  // namespace
+// What reading a save's files found.
+enum class Found {
+  Whole,      // every file read, and the check file vouches for each (or there is none)
+  Unmatched,  // every file read, but the check file vouches for some of them not, or is damaged
+  Missing,    // a file is not there
+  Refused,    // a file is not a plain file, or too large
+  Unreadable  // a look or a read failed: nothing can be said of the save
+};
 
-SaveResult WriteSave(Game& game, std::string* error) {
-  const SavePaths p(game);
-  std::vector<std::string> lines[4];
-  if (!saveLines(game.state, lines, error)) return SaveResult::NotSaved;
+// The bytes of the four files of a save, each from whichever of its names the check file vouches
+// for. A working file that is there but cannot be read is an error, never a reason to take the
+// other name.
+struct SaveBytes {
   std::string bytes[4];
-  Check check;
-  for (int f = 0; f < 4; ++f) {
-    std::string why;
-    auto gbk = gbkBytes(lines[f], &why);
-    if (!gbk) {
-      if (error) *error = fileName(kSaveFiles[f]) + " " + why + "。";
-      return SaveResult::NotSaved;
-    }
-    bytes[f] = std::move(*gbk);
-    check[static_cast<std::size_t>(f)] = checkOf(bytes[f]);
-  }
+  bool checked = false;  // the check file is there
+  std::optional<Check> check;
+};
 
-  std::error_code ec;
-  if (!fs::is_directory(fs::path(p.folder), ec)) {
-    if (error) *error = "存档文件夹 memories 不存在。";
-    return SaveResult::NotSaved;
-  }
-  for (const auto& target : p.file) {
-    if (fileExists(target) && !fs::is_regular_file(fs::path(target), ec)) {
-      if (error) *error = target + " 不是一个文件。";
-      return SaveResult::NotSaved;
-    }
-  }
-  auto notSaved = [&](const std::string& what, const std::string& why) {
-    if (error) *error = what + "：" + why;
-    clearWorking(p);
-    return SaveResult::NotSaved;
-  };
-  std::string why;
-  if (!settle(p, &why)) {
-    if (error) *error = "无法整理存档文件夹：" + why;
-    return SaveResult::NotSaved;
-  }
-  for (int f = 0; f < 4; ++f)
-    if (!writeFileBytes(p.working[f], bytes[f], &why))
-      return notSaved("无法写入 " + fileName(kSaveFiles[f]) + ".txt", why);
-  if (!writeGbkLines(p.checkWorking, checkLines(check), &why))
-    return notSaved("无法写入 ID.sum.txt", why);
-  if (!syncFolder(p.folder, &why)) return notSaved("无法写入存档文件夹", why);
-  // The new save becomes the save here, in one rename.
-  if (!renameFile(p.checkWorking, p.check, &why)) return notSaved("无法替换 ID.sum", why);
-
-  auto unfinished = [&](const std::string& what) {
-    if (error) *error = what + "：" + why;
-    return SaveResult::Unfinished;
-  };
-  if (!syncFolder(p.folder, &why)) return unfinished("无法写入存档文件夹");
-  for (int f = 0; f < 4; ++f)
-    if (!renameFile(p.working[f], p.file[f], &why))
-      return unfinished("无法替换 " + fileName(kSaveFiles[f]));
-  if (!syncFolder(p.folder, &why)) return unfinished("无法写入存档文件夹");
-  return SaveResult::Saved;
-}
-
-void SaveGame(Game& game) {
-  if (game.msgBox("若已经有存档将会覆盖之前的存档，是否确认保存游戏？", "提示", Buttons::YesNo) !=
-      Answer::Yes)
-    return;
-  std::string error;
-  switch (WriteSave(game, &error)) {
-    case SaveResult::Saved:
-      game.msgBox("游戏保存成功", "提示");
-      break;
-    case SaveResult::NotSaved:
-      game.msgBox("保存失败：" + error + CRLF + "之前的存档没有改动。", "错误");
-      break;
-    case SaveResult::Unfinished:
-      game.msgBox(
-          "保存时出错：" + error + CRLF + "这次的存档已经完整写入，下次载入游戏时会载入它。",
-          "错误");
-      break;
-  }
-}
-
-SavePresence FindSave(Game& game) {
-  const SavePaths p(game);
-  const bool checked = fileExists(p.check);
-  auto present = [&](int f) {
-    return fileExists(p.file[f]) || (checked && fileExists(p.working[f]));
-  };
-  if (!present(0)) return SavePresence::None;
-  for (int f = 1; f < 4; ++f)
-    if (!present(f)) return SavePresence::Incomplete;
-  return SavePresence::Whole;
-}
-
-bool ReadSave(Game& game, GameState& into, std::string* error) {
-  const SavePaths p(game);
-  const CheckFile cf = readCheckFile(p);
-  if (!cf.error.empty()) {
-    if (error) *error = cf.error;
-    return false;
-  }
-  std::vector<std::string> lines[4];
+Found readSaveBytes(const SavePaths& p, SaveBytes& out, std::string* error) {
+  if (!readCheckFile(p, out.checked, out.check, error)) return Found::Unreadable;
+  bool matched = true;
   for (int f = 0; f < 4; ++f) {
     const auto idx = static_cast<std::size_t>(f);
     std::string why;
-    std::optional<std::string> bytes;
+    bool refused = false;
+    FileLook l;
     // A committed save whose working file has not taken its name yet.
-    if (cf.check && fileExists(p.working[f])) {
-      bytes = readFileBytes(p.working[f], &why, kMaxLines);
-      if (bytes && checkOf(*bytes) != (*cf.check)[idx]) bytes.reset();
-    }
-    if (!bytes) {
-      bytes = readFileBytes(p.file[f], &why, kMaxLines);
-      if (bytes && cf.check && checkOf(*bytes) != (*cf.check)[idx]) {
-        bytes.reset();
-        why = "与 ID.sum 不符";
+    if (out.check) {
+      if (!look(p, p.working[f], l, error)) return Found::Unreadable;
+      if (l.present()) {
+        auto bytes = readFileBytes(p.working[f], &why, kMaxLines, kMaxFileBytes, &refused);
+        if (!bytes && !refused) {
+          if (error) *error = p.name(p.working[f]) + "：" + why;
+          return Found::Unreadable;
+        }
+        if (bytes && checkOf(*bytes) == (*out.check)[idx]) {
+          out.bytes[f] = std::move(*bytes);
+          continue;
+        }
       }
     }
-    auto read = bytes ? gbkLines(*bytes, &why) : std::nullopt;
+    if (!look(p, p.file[f], l, error)) return Found::Unreadable;
+    if (l.absent()) {
+      if (error) *error = p.name(p.file[f]) + " 不存在";
+      return Found::Missing;
+    }
+    auto bytes = readFileBytes(p.file[f], &why, kMaxLines, kMaxFileBytes, &refused);
+    if (!bytes) {
+      if (error) *error = p.name(p.file[f]) + "：" + why;
+      return refused ? Found::Refused : Found::Unreadable;
+    }
+    if (out.checked && (!out.check || checkOf(*bytes) != (*out.check)[idx])) {
+      if (matched && error) *error = p.name(p.file[f]) + " 与 " + p.name(p.check) + " 不符";
+      matched = false;
+    }
+    out.bytes[f] = std::move(*bytes);
+  }
+  return matched ? Found::Whole : Found::Unmatched;
+}
+
+// The saved part of a game from the bytes of its four files, into `s`; false (with the file and
+// line at fault) when a file is not GBK or a field does not fit.
+bool parseSave(const SavePaths& p, const SaveBytes& in, std::size_t tasks, GameState& s,
+               std::string* error) {
+  std::vector<std::string> lines[4];
+  for (int f = 0; f < 4; ++f) {
+    std::string why;
+    auto read = gbkLines(in.bytes[f], &why);
     if (!read) {
-      if (error) *error = std::string(kSaveFiles[f]) + "：" + why;
+      if (error) *error = p.name(p.file[f]) + "：" + why;
       return false;
     }
     lines[f] = std::move(*read);
     dropTrailingBlanks(lines[f]);
   }
-
-  GameState s;  // the saved part, read here and handed over whole at the end
   auto damaged = [&](int f, std::size_t line) {
-    if (error)
-      *error = std::string(kSaveFiles[f]) + " 第" + num(static_cast<long long>(line + 1)) + "行";
+    if (error) *error = p.name(p.file[f]) + " 第" + num(static_cast<long long>(line + 1)) + "行";
     return false;
   };
   if (lines[0].size() != 1 || !readMainRecord(lines[0][0], s)) return damaged(0, 0);
@@ -441,7 +397,7 @@ bool ReadSave(Game& game, GameState& into, std::string* error) {
   s.BagFoodCount = lines[2].size();
 
   // One line for every task of the catalogue.
-  if (lines[3].size() != game.state.TaskTitle.size()) return damaged(3, lines[3].size());
+  if (lines[3].size() != tasks) return damaged(3, lines[3].size());
   s.TaskDone.assign(lines[3].size(), false);
   s.TaskOpen.assign(lines[3].size(), false);
   for (std::size_t k = 0; k < lines[3].size(); ++k) {
@@ -451,16 +407,240 @@ bool ReadSave(Game& game, GameState& into, std::string* error) {
     s.TaskDone[k] = done;
     s.TaskOpen[k] = open;
   }
+  return true;
+}
+
+// Reads one save (the current one or the backup) and, when it is Whole or Unmatched, hands what it
+// holds to `into`.
+Found readSave(Game& game, const char* folder, GameState& into, std::string* error) {
+  const SavePaths p(game, folder);
+  SaveBytes bytes;
+  const Found found = readSaveBytes(p, bytes, error);
+  if (found != Found::Whole && found != Found::Unmatched) return found;
+  GameState s;  // the saved part, read here and handed over whole at the end
+  std::string why;
+  if (!parseSave(p, bytes, game.state.TaskTitle.size(), s, &why)) {
+    if (error) *error = why;
+    return Found::Refused;
+  }
   takeSaved(s, into);
+  return found;
+}
+
+// The check of the current save when it may become the backup: a save that the check file
+// vouches for, or one without a check file (or with another one) that reads whole. Nothing when
+// there is no such save; false (with error) when it could not be told.
+bool backupCandidate(Game& game, const SavePaths& p, std::optional<Check>& out,
+                     std::string* error) {
+  out.reset();
+  SaveBytes bytes;
+  const Found found = readSaveBytes(p, bytes, error);
+  if (found == Found::Unreadable) return false;
+  if (found == Found::Unmatched || (found == Found::Whole && !bytes.checked)) {
+    GameState scratch;
+    if (!parseSave(p, bytes, game.state.TaskTitle.size(), scratch, nullptr)) return true;
+  } else if (found != Found::Whole) {
+    return true;  // missing or refused: the backup keeps the save it holds
+  }
+  Check check;
+  for (std::size_t f = 0; f < 4; ++f) check[f] = checkOf(bytes.bytes[f]);
+  out = check;
+  return true;
+}
+
+// Why a state must not be saved, if it must not.
+std::optional<std::string> refusal(const GameState& s) {
+  if (s.Health < 1 && !s.InBattle) return "幸存者的健康值已经低于1，他已经死去了，无法保存游戏。";
+  return std::nullopt;
+}
+
+}  // namespace
+
+SaveResult WriteSave(Game& game, std::string* error) {
+  if (const auto why = refusal(game.state)) {
+    if (error) *error = *why;
+    return SaveResult::NotSaved;
+  }
+  const SavePaths p(game, kCurrentFolder), b(game, kBackupFolder);
+  std::vector<std::string> lines[4];
+  if (!saveLines(game.state, lines, error)) return SaveResult::NotSaved;
+  std::string bytes[4];
+  Check check;
+  for (int f = 0; f < 4; ++f) {
+    std::string why;
+    auto gbk = gbkBytes(lines[f], &why);
+    if (!gbk) {
+      if (error) *error = fileName(kSaveFiles[f]) + " " + why + "。";
+      return SaveResult::NotSaved;
+    }
+    bytes[f] = std::move(*gbk);
+    check[static_cast<std::size_t>(f)] = checkOf(bytes[f]);
+  }
+
+  // The folders and the names of the save must be what they seem before anything changes.
+  auto refuse = [&](const std::string& what) {
+    if (error) *error = what;
+    return SaveResult::NotSaved;
+  };
+  std::string why;
+  FileLook l;
+  if (!look(p, p.folder, l, &why)) return refuse("存档文件夹 " + why + "。");
+  if (l.absent()) return refuse("存档文件夹 memories 不存在。");
+  if (!l.folder) return refuse("memories 不是一个文件夹。");
+  for (const auto& target : p.file) {
+    if (!look(p, target, l, &why)) return refuse(why + "。");
+    if (l.present() && !l.regular) return refuse(p.name(target) + " 不是一个文件。");
+  }
+  if (!settle(p, &why)) return refuse("无法整理存档文件夹：" + why);
+  if (!look(b, b.folder, l, &why)) return refuse("备份文件夹 " + why + "。");
+  const bool backupFolder = l.present();
+  if (backupFolder && !l.folder) return refuse(b.shown + " 不是一个文件夹。");
+  if (backupFolder && !settle(b, &why)) return refuse("无法整理备份文件夹：" + why);
+  // The save on the disk now becomes the backup once the new one has taken its place.
+  std::optional<Check> previous;
+  if (!backupCandidate(game, p, previous, &why)) return refuse("无法读取现在的存档：" + why);
+
+  auto notSaved = [&](const std::string& what) {
+    if (error) *error = what + "：" + why;
+    clearWorking(p);
+    removeFile(b.checkWorking, nullptr);
+    return SaveResult::NotSaved;
+  };
+  for (int f = 0; f < 4; ++f)
+    if (!writeFileBytes(p.working[f], bytes[f], &why))
+      return notSaved("无法写入 " + p.name(p.working[f]));
+  if (!writeGbkLines(p.checkWorking, checkLines(check), &why))
+    return notSaved("无法写入 " + p.name(p.checkWorking));
+  if (previous) {
+    if (!backupFolder && !makeFolder(b.folder, &why)) return notSaved("无法创建 " + b.shown);
+    if (!writeGbkLines(b.checkWorking, checkLines(*previous), &why))
+      return notSaved("无法写入 " + b.name(b.checkWorking));
+  }
+  if (!syncFolder(p.folder, &why)) return notSaved("无法写入存档文件夹");
+  // The new save becomes the save here, in one rename.
+  if (!renameFile(p.checkWorking, p.check, &why)) return notSaved("无法替换 " + p.name(p.check));
+
+  auto unfinished = [&](const std::string& what) {
+    if (error) *error = what + "：" + why;
+    return SaveResult::Unfinished;
+  };
+  if (!syncFolder(p.folder, &why)) return unfinished("无法写入存档文件夹");
+  if (previous) {
+    // The previous save moves to the backup's working names, and becomes the backup in one rename
+    // of its check file; until then the backup is the one before.
+    for (int f = 0; f < 4; ++f)
+      if (!renameFile(p.file[f], b.working[f], &why))
+        return unfinished("无法把 " + p.name(p.file[f]) + " 移到 " + b.shown);
+    if (!syncFolder(p.folder, &why) || !syncFolder(b.folder, &why))
+      return unfinished("无法写入存档文件夹");
+    if (!renameFile(b.checkWorking, b.check, &why))
+      return unfinished("无法替换 " + b.name(b.check));
+    if (!syncFolder(b.folder, &why)) return unfinished("无法写入备份文件夹");
+    for (int f = 0; f < 4; ++f)
+      if (!renameFile(b.working[f], b.file[f], &why))
+        return unfinished("无法替换 " + b.name(b.file[f]));
+    if (!syncFolder(b.folder, &why)) return unfinished("无法写入备份文件夹");
+  }
+  for (int f = 0; f < 4; ++f)
+    if (!renameFile(p.working[f], p.file[f], &why))
+      return unfinished("无法替换 " + p.name(p.file[f]));
+  if (!syncFolder(p.folder, &why)) return unfinished("无法写入存档文件夹");
+  return SaveResult::Saved;
+}
+
+void SaveGame(Game& game) {
+  // A survivor who has died is not saved: the death follows when the game goes on.
+  if (const auto why = refusal(game.state)) {
+    game.msgBox(*why + CRLF + "之前的存档没有改动。", "错误");
+    return;
+  }
+  if (game.msgBox("若已经有存档将会覆盖之前的存档，是否确认保存游戏？", "提示", Buttons::YesNo) !=
+      Answer::Yes)
+    return;
+  std::string error;
+  switch (WriteSave(game, &error)) {
+    case SaveResult::Saved:
+      game.msgBox("游戏保存成功", "提示");
+      break;
+    case SaveResult::NotSaved:
+      game.msgBox("保存失败：" + error + CRLF + "之前的存档没有改动。", "错误");
+      break;
+    case SaveResult::Unfinished:
+      game.msgBox(
+          "保存时出错：" + error + CRLF + "这次的存档已经完整写入，下次载入游戏时会载入它。",
+          "错误");
+      break;
+  }
+}
+
+SavePresence FindSave(Game& game, std::string* error) {
+  const SavePaths p(game, kCurrentFolder);
+  FileLook l;
+  if (!look(p, p.check, l, error)) return SavePresence::Unreadable;
+  const bool checked = l.present();
+  // 0: absent, 1: present, -1: could not tell.
+  auto present = [&](int f) {
+    if (!look(p, p.file[f], l, error)) return -1;
+    if (l.present()) return 1;
+    if (!checked) return 0;
+    if (!look(p, p.working[f], l, error)) return -1;
+    return l.present() ? 1 : 0;
+  };
+  int first = present(0);
+  if (first < 0) return SavePresence::Unreadable;
+  if (first == 0) return SavePresence::None;
+  for (int f = 1; f < 4; ++f) {
+    const int here = present(f);
+    if (here < 0) return SavePresence::Unreadable;
+    if (here == 0) return SavePresence::Incomplete;
+  }
+  return SavePresence::Whole;
+}
+
+bool ReadSave(Game& game, GameState& into, std::string* error, SaveSlot slot) {
+  GameState s;
+  const Found found =
+      readSave(game, slot == SaveSlot::Current ? kCurrentFolder : kBackupFolder, s, error);
+  if (found != Found::Whole) return false;
+  takeSaved(s, into);
+  return true;
+}
+
+bool ReadBackup(Game& game) {
+  GameState s;
+  if (readSave(game, kBackupFolder, s, nullptr) != Found::Whole) return false;
+  if (game.msgBox("找到了上一次保存的完整存档（备份），是否载入它？", "提示", Buttons::YesNo) !=
+      Answer::Yes)
+    return false;
+  takeSaved(s, game.state);
   return true;
 }
 
 bool ReadMemories(Game& game) {
   std::string error;
-  if (!ReadSave(game, game.state, &error)) {
-    game.msgBox("存档损坏！", "错误");
-    return false;
+  GameState s;
+  switch (readSave(game, kCurrentFolder, s, &error)) {
+    case Found::Whole:
+      break;
+    case Found::Unmatched:
+      // Whole files that another save's check file does not vouch for: copied back by hand, most
+      // likely. The player knows.
+      if (game.msgBox(
+              std::string("存档文件完好，但与校验文件 ID.sum 记录的不一致，可能是从备份或别的"
+                          "电脑复制回来的存档。") +
+                  CRLF + "是否仍然载入这个存档？",
+              "提示", Buttons::YesNo) != Answer::Yes)
+        return false;
+      break;
+    case Found::Unreadable:
+      game.msgBox("无法读取存档：" + error, "错误");
+      return false;
+    case Found::Missing:
+    case Found::Refused:
+      game.msgBox("存档损坏！", "错误");
+      return ReadBackup(game);
   }
+  takeSaved(s, game.state);
   return true;
 }
 

@@ -9,6 +9,13 @@
 // leaves either the whole previous save or the whole new one: a reader takes each file from
 // whichever name matches ID.sum, and the next save finishes or clears what was left. A save
 // without ID.sum (written by hand or by an older version of the game) is read as it is.
+//
+// The save before the last one is kept in memories/backup, with its own ID.sum and by the same
+// rules: once the new save is the save, the previous one moves there and becomes the backup in one
+// rename of its check file. Only a save that reads whole ever becomes the backup.
+//
+// Every look at a file that fails is an error: a load is refused and a save fails before it
+// removes or replaces anything.
 #pragma once
 
 #include <string>
@@ -22,6 +29,8 @@ class Game;
 inline constexpr const char* kSaveFiles[4] = {"/memories/ID.qrsv", "/memories/IDL.qrsv",
                                               "/memories/IDF.qrsv", "/memories/IDT.qrsv"};
 inline constexpr const char* kSaveCheckFile = "/memories/ID.sum";
+// Held by the running game, so that a second copy of the game cannot use the same saves.
+inline constexpr const char* kSaveLockFile = "/memories/game.lock";
 
 enum class SaveResult {
   Saved,       // the new save is whole on the disk
@@ -30,23 +39,33 @@ enum class SaveResult {
                // load reads it and the next save finishes the job
 };
 
-// Writes the four files. On anything but Saved, error says what went wrong.
+// Writes the four files (and moves the save they replace to the backup). A survivor who has died
+// is not saved. On anything but Saved, error says what went wrong.
 SaveResult WriteSave(Game& game, std::string* error);
 
 // The save action: asks first, writes, and tells the player how it went.
 void SaveGame(Game& game);
 
-// Which files of the saved game are there, as the title screen's load entry asks.
-enum class SavePresence { None, Incomplete, Whole };
-SavePresence FindSave(Game& game);
+// Which files of the saved game are there, as the title screen's load entry asks. Unreadable: a
+// look at one of them failed (error says which and why).
+enum class SavePresence { None, Incomplete, Whole, Unreadable };
+SavePresence FindSave(Game& game, std::string* error = nullptr);
 
-// Reads the saved game and puts what it holds into `into` (the values of the main record, the bag
-// and the task states; the rest of `into` stays), but only when every file is whole and every
-// field fits. Returns false (`into` untouched) with a message otherwise.
-bool ReadSave(Game& game, GameState& into, std::string* error);
+// Reads the saved game (or its backup) and puts what it holds into `into` (the values of the main
+// record, the bag and the task states; the rest of `into` stays), but only when every file is
+// whole, matches the check file and every field fits. Returns false (`into` untouched) with a
+// message otherwise.
+enum class SaveSlot { Current, Backup };
+bool ReadSave(Game& game, GameState& into, std::string* error, SaveSlot slot = SaveSlot::Current);
 
-// Reads the saved game into the game state; on a damaged save shows "存档损坏！" and changes
-// nothing.
+// Reads the saved game into the game state, and tells the player what is wrong when it cannot:
+// a save that cannot be read says so; a damaged one says "存档损坏！" and offers the backup; whole
+// files that do not match the check file are loaded if the player says so. False when nothing was
+// loaded; the state is then unchanged.
 bool ReadMemories(Game& game);
+
+// When the backup reads whole, asks whether to load it, and loads it on Yes. False when nothing
+// was loaded.
+bool ReadBackup(Game& game);
 
 }  // namespace thl

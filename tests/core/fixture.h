@@ -50,10 +50,11 @@ std::string saved(const GameState& s);
 
 class GameTest : public ::testing::Test {
  protected:
-  GameTest() {
+  // The program folder goes under base: the system's temporary folder unless a test asks for
+  // another (one in memory, where a test flushes thousands of saves to the disk).
+  explicit GameTest(const fs::path& base = fs::temp_directory_path()) {
     static int counter = 0;
-    dir = fs::temp_directory_path() /
-          ("thl-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    dir = base / ("thl-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(dir);
     fs::create_directories(dir / "memories");
     writeGbk(dir / "date/game/eatting.qrsv",

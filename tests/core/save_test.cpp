@@ -1,5 +1,5 @@
-// The saved game: its four files byte for byte, loading, damaged saves, and saves cut short by an
-// error or a crash at every step.
+// The saved game: its four files byte for byte, loading, damaged saves, the backup, files copied
+// back by hand, and saves and loads cut short by an error or a crash at every step.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,9 +20,17 @@
 namespace thl::test {
 namespace {
 
+// A folder in memory where there is one: the sweeps below flush thousands of saves to the disk.
+fs::path memoryFolder() {
+  std::error_code ec;
+  return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
 class SaveTest : public GameTest {
  protected:
-  SaveTest() { fillDistinct(s()); }
+  explicit SaveTest(const fs::path& base = fs::temp_directory_path()) : GameTest(base) {
+    fillDistinct(s());
+  }
   ~SaveTest() override { setFileHook(nullptr); }
   fs::path file(const char* name) const { return dir / "memories" / name; }
   bool save() {
@@ -31,14 +39,14 @@ class SaveTest : public GameTest {
     EXPECT_EQ(r, SaveResult::Saved) << error;
     return r == SaveResult::Saved;
   }
-  // A fresh state as the title screen leaves it, then the saved game read into it.
-  std::optional<std::string> load() {
+  // A fresh state as the title screen leaves it, then the saved game (or its backup) read into it.
+  std::optional<std::string> load(SaveSlot slot = SaveSlot::Current) {
     GameState fresh;
     BuildItems(fresh);
     BuildTasks(fresh);
     Empet(fresh);
     std::string error;
-    if (!ReadSave(*game, fresh, &error)) return std::nullopt;
+    if (!ReadSave(*game, fresh, &error, slot)) return std::nullopt;
     return saved(fresh);
   }
   // Another game, different in every saved file from the one fillDistinct makes.
@@ -52,16 +60,29 @@ class SaveTest : public GameTest {
     st.BagFoodThirst[0] = 8;
     st.TaskDone[3] = true;
   }
+  // A third game, different in every file from both.
+  void changeEverythingAgain() {
+    GameState& st = s();
+    st.Gold = 31337;
+    st.PlayerName = "阿强";
+    st.BagItemCount = 1;
+    st.BagFoodCount = 2;
+    st.TaskOpen[9] = true;
+  }
+  // Every file under memories/, "backup/ID.qrsv" for one in the backup.
   std::vector<std::string> files() const {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir / "memories"))
-      out.push_back(e.path().filename().string());
+    for (const auto& e : fs::recursive_directory_iterator(dir / "memories"))
+      if (!e.is_directory()) out.push_back(fs::relative(e.path(), dir / "memories").string());
     std::sort(out.begin(), out.end());
     return out;
   }
 };
 
 const std::vector<std::string> kWhole = {"ID.qrsv", "ID.sum", "IDF.qrsv", "IDL.qrsv", "IDT.qrsv"};
+const std::vector<std::string> kWholeWithBackup = {
+    "ID.qrsv",        "ID.sum",        "IDF.qrsv",        "IDL.qrsv",        "IDT.qrsv",
+    "backup/ID.qrsv", "backup/ID.sum", "backup/IDF.qrsv", "backup/IDL.qrsv", "backup/IDT.qrsv"};
 
 TEST_F(SaveTest, TheFilesOfARichGameByteForByte) {
   ASSERT_TRUE(save());
@@ -220,19 +241,23 @@ TEST_F(SaveTest, AFileThatDoesNotMatchTheCheckFileIsDamaged) {
   EXPECT_NE(error.find("ID.sum"), std::string::npos) << error;
 }
 
-TEST_F(SaveTest, AFailedReadOrAFolderIsADamagedSaveNotAnEmptyBag) {
+// A read that fails says so; a folder where a file should be is a damaged save. Neither is an
+// empty bag.
+TEST_F(SaveTest, AFailedReadIsAnErrorAndAFolderADamagedSave) {
   ASSERT_TRUE(save());
   s().Gold = 77;
   setFileHook([](FileOp op, const std::string& path) {
     return op == FileOp::Read && path.ends_with("IDL.qrsv") ? EIO : 0;
   });
   EXPECT_FALSE(ReadMemories(*game));
-  EXPECT_EQ(lastBox().text, "存档损坏！");
+  EXPECT_EQ(lastBox().text, "无法读取存档：memories/IDL.qrsv：读取文件失败（Input/output error）");
+  EXPECT_EQ(lastBox().title, "错误");
   setFileHook(nullptr);
   fs::remove(file("ID.sum"));
   fs::remove(file("IDF.qrsv"));
   fs::create_directory(file("IDF.qrsv"));
   EXPECT_FALSE(ReadMemories(*game));
+  EXPECT_EQ(lastBox().text, "存档损坏！");
   EXPECT_EQ(s().Gold, 77);
 }
 
@@ -277,92 +302,435 @@ TEST_F(SaveTest, AMissingFolderIsAFailedSaveAndSaid) {
   EXPECT_EQ(lastBox().text, "保存失败：存档文件夹 memories 不存在。\r\n之前的存档没有改动。");
 }
 
-// An old game whole on the disk and a new one, different in every file, being saved over it.
+// What a failed save says names the file it was working on and the real cause: a look that failed
+// is neither a missing folder nor "not a file".
+TEST_F(SaveTest, AFailedSaveNamesTheRealFileAndCause) {
+  ASSERT_TRUE(save());
+  const std::string kept = "\r\n之前的存档没有改动。";
+  struct Case {
+    FileOp op;
+    const char* path;  // under the program folder
+    std::string told;
+  } cases[] = {
+      {FileOp::Stat, "memories",
+       "保存失败：存档文件夹 memories：无法查看（Input/output error）。" + kept},
+      {FileOp::Stat, "memories/ID.qrsv",
+       "保存失败：memories/ID.qrsv：无法查看（Input/output error）。" + kept},
+      {FileOp::Stat, "memories/ID.sum",
+       "保存失败：无法整理存档文件夹：memories/ID.sum：无法查看（Input/output error）" + kept},
+      {FileOp::Read, "memories/IDT.qrsv",
+       "保存失败：无法读取现在的存档：memories/IDT.qrsv：读取文件失败（Input/output error）" +
+           kept},
+      {FileOp::Open, "memories/ID.txt",
+       "保存失败：无法写入 memories/ID.txt：无法创建文件（Input/output error）" + kept},
+      {FileOp::Write, "memories/IDF.txt",
+       "保存失败：无法写入 memories/IDF.txt：写入文件失败（Input/output error）" + kept},
+      {FileOp::Sync, "memories/ID.sum.txt",
+       "保存失败：无法写入 memories/ID.sum.txt：无法把文件写到磁盘上（Input/output error）" + kept},
+      {FileOp::Rename, "memories/ID.sum.txt",
+       "保存失败：无法替换 memories/ID.sum：无法改名（Input/output error）" + kept},
+      {FileOp::Rename, "memories/IDL.txt",
+       "保存时出错：无法替换 memories/IDL.qrsv：无法改名（Input/output error）\r\n"
+       "这次的存档已经完整写入，下次载入游戏时会载入它。"},
+  };
+  for (const auto& c : cases) {
+    const std::string target = (dir / c.path).string();
+    setFileHook(
+        [&](FileOp op, const std::string& path) { return op == c.op && path == target ? EIO : 0; });
+    host.boxes.clear();
+    host.answers = {Answer::Yes};
+    SaveGame(*game);
+    setFileHook(nullptr);
+    ASSERT_EQ(host.boxes.size(), 2u) << c.path;
+    EXPECT_EQ(host.boxes[1].text, c.told);
+    EXPECT_EQ(host.boxes[1].title, "错误");
+    ASSERT_TRUE(save());  // tidy again for the next case
+  }
+  // A folder where a file should be, and files where the folders should be.
+  fs::remove(file("IDT.qrsv"));
+  fs::create_directory(file("IDT.qrsv"));
+  std::string error;
+  EXPECT_EQ(WriteSave(*game, &error), SaveResult::NotSaved);
+  EXPECT_EQ(error, "memories/IDT.qrsv 不是一个文件。");
+  fs::remove(file("IDT.qrsv"));
+  fs::remove_all(file("backup"));
+  writeGbk(file("backup"), {});
+  EXPECT_EQ(WriteSave(*game, &error), SaveResult::NotSaved);
+  EXPECT_EQ(error, "memories/backup 不是一个文件夹。");
+  fs::remove_all(dir / "memories");
+  writeGbk(dir / "memories", {});
+  EXPECT_EQ(WriteSave(*game, &error), SaveResult::NotSaved);
+  EXPECT_EQ(error, "memories 不是一个文件夹。");
+}
+
+// A survivor whose health is below 1 has died, even if the game has not noticed yet: such a game
+// is never saved, and the save on the disk stays as it was. In a battle, health below 1 is no
+// death yet.
+TEST_F(SaveTest, ADeadSurvivorIsNotSaved) {
+  ASSERT_TRUE(save());
+  const std::string before = readBytes(file("ID.qrsv"));
+  s().Health = 0;
+  s().InBattle = false;
+  host.boxes.clear();
+  SaveGame(*game);
+  ASSERT_EQ(host.boxes.size(), 1u);  // not even the question
+  EXPECT_EQ(host.boxes[0].text,
+            "幸存者的健康值已经低于1，他已经死去了，无法保存游戏。\r\n之前的存档没有改动。");
+  EXPECT_EQ(host.boxes[0].title, "错误");
+  std::string error;
+  EXPECT_EQ(WriteSave(*game, &error), SaveResult::NotSaved);
+  EXPECT_EQ(readBytes(file("ID.qrsv")), before);
+  EXPECT_EQ(files(), kWhole);
+  s().Health = 1;
+  EXPECT_TRUE(save());
+  s().Health = -20;
+  s().InBattle = true;
+  EXPECT_TRUE(save());
+}
+
+// The four files of an earlier save copied back by hand are whole, but they are not the ones the
+// check file names: the player is told so, and decides.
+TEST_F(SaveTest, FilesCopiedBackByHandLoadIfThePlayerSaysSo) {
+  ASSERT_TRUE(save());
+  const std::string earlier = saved(s());
+  fs::create_directory(dir / "copy");
+  for (const char* f : {"ID.qrsv", "IDL.qrsv", "IDF.qrsv", "IDT.qrsv"})
+    fs::copy_file(file(f), dir / "copy" / f);
+  changeEverything();
+  ASSERT_TRUE(save());
+  for (const char* f : {"ID.qrsv", "IDL.qrsv", "IDF.qrsv", "IDT.qrsv"})
+    fs::copy_file(dir / "copy" / f, file(f), fs::copy_options::overwrite_existing);
+  s().Gold = 77;
+  const std::string question =
+      "存档文件完好，但与校验文件 ID.sum 记录的不一致，可能是从备份或别的电脑复制回来的存档。\r\n"
+      "是否仍然载入这个存档？";
+  host.boxes.clear();
+  host.answers = {Answer::No};
+  EXPECT_FALSE(ReadMemories(*game));
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, question);
+  EXPECT_EQ(host.boxes[0].title, "提示");
+  EXPECT_EQ(host.boxes[0].buttons, Buttons::YesNo);
+  EXPECT_EQ(s().Gold, 77);
+  host.answers = {Answer::Yes};
+  EXPECT_TRUE(ReadMemories(*game));
+  EXPECT_EQ(saved(s()), earlier);
+  // Saved again, they have a check file of their own, and the next load asks nothing.
+  ASSERT_TRUE(save());
+  EXPECT_EQ(load(SaveSlot::Backup), earlier);  // what was loaded, whole, is the backup too
+  host.boxes.clear();
+  EXPECT_TRUE(ReadMemories(*game));
+  EXPECT_TRUE(host.boxes.empty());
+  // Files that do not read are damaged, check file or not.
+  writeGbk(file("IDF.qrsv"), {"\"面包\",abc,1"});
+  fs::remove_all(dir / "memories/backup");
+  host.boxes.clear();
+  EXPECT_FALSE(ReadMemories(*game));
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"存档损坏！"});
+}
+
+// A damaged save offers the backup when the backup is whole: Yes loads it, No changes nothing.
+TEST_F(SaveTest, ADamagedSaveOffersTheWholeBackup) {
+  const std::string first = saved(s());
+  ASSERT_TRUE(save());
+  changeEverything();
+  ASSERT_TRUE(save());
+  {
+    std::ofstream out(file("IDL.qrsv"), std::ios::binary | std::ios::app);
+    out << "\"半行";
+  }
+  s().Gold = 77;
+  const std::vector<std::string> told = {"存档损坏！",
+                                         "找到了上一次保存的完整存档（备份），是否载入它？"};
+  host.boxes.clear();
+  host.answers = {Answer::No};
+  EXPECT_FALSE(ReadMemories(*game));
+  EXPECT_EQ(boxTexts(), told);
+  EXPECT_EQ(host.boxes[1].title, "提示");
+  EXPECT_EQ(host.boxes[1].buttons, Buttons::YesNo);
+  EXPECT_EQ(s().Gold, 77);
+  host.boxes.clear();
+  host.answers = {Answer::Yes};
+  EXPECT_TRUE(ReadMemories(*game));
+  EXPECT_EQ(boxTexts(), told);
+  EXPECT_EQ(saved(s()), first);
+  // From the title, with a file of the save missing: the game starts from the backup.
+  fs::remove(file("IDF.qrsv"));
+  game->start();
+  host.boxes.clear();
+  host.answers = {Answer::Yes};
+  click("登录", "Label2");
+  EXPECT_EQ(boxTexts(), told);
+  host.advance(800);
+  ASSERT_NE(screen("营地"), nullptr);
+  EXPECT_EQ(saved(s()), first);
+  // A backup that is damaged too is not offered.
+  writeGbk(file("backup/ID.qrsv"), {"1000"});
+  host.boxes.clear();
+  EXPECT_FALSE(ReadMemories(*game));
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"存档损坏！"});
+}
+
+// Games different in every saved file: the one in the backup, the one on the disk, and a new one
+// being saved over them. Snapshots of the save folder put a state back in a moment.
 class CutShortTest : public SaveTest {
  protected:
-  CutShortTest() {
-    oldSave = saved(s());
+  CutShortTest() : SaveTest(memoryFolder()) {
+    backupSave = saved(s());
     EXPECT_TRUE(save());
     changeEverything();
+    oldSave = saved(s());
+    EXPECT_TRUE(save());  // the first game is now the backup
+    EXPECT_EQ(files(), kWholeWithBackup);
+    snapshot("settled");
+    changeEverythingAgain();
     newSave = saved(s());
   }
-  // The old game whole on the disk again, the new one in memory.
-  void restoreOldSave() {
-    s() = GameState{};
-    fillDistinct(s());
-    ASSERT_TRUE(save());
-    changeEverything();
+  void snapshot(const std::string& name) {
+    fs::copy(dir / "memories", dir / ("snap-" + name), fs::copy_options::recursive);
   }
-  std::string oldSave, newSave;
+  void restore(const std::string& name) {
+    fs::remove_all(dir / "memories");
+    fs::copy(dir / ("snap-" + name), dir / "memories", fs::copy_options::recursive);
+  }
+  // Counts the file operations of a run.
+  int countOps(const std::function<void()>& run) {
+    int total = 0;
+    setFileHook([&](FileOp, const std::string&) { return ++total, 0; });
+    run();
+    setFileHook(nullptr);
+    return total;
+  }
+  // The save action from the settings, with the operations numbered in `fail` failing with EIO;
+  // what it told the player at its end.
+  std::string saveFailing(const std::vector<int>& fail) {
+    int count = 0;
+    setFileHook([&](FileOp, const std::string&) {
+      ++count;
+      return std::find(fail.begin(), fail.end(), count) != fail.end() ? EIO : 0;
+    });
+    host.boxes.clear();
+    host.answers = {Answer::Yes};
+    SaveGame(*game);
+    setFileHook(nullptr);
+    return host.boxes.size() == 2 ? host.boxes[1].text
+                                  : "(" + std::to_string(host.boxes.size()) + " boxes)";
+  }
+  // A save that is committed but whose files have not taken their names yet: the new game's
+  // check file is in place, its files are still under their working names beside the old ones.
+  void makeCommittedSave() {
+    restore("settled");
+    int n = 0, commit = 0;
+    setFileHook([&](FileOp op, const std::string& path) {
+      ++n;
+      if (op == FileOp::Rename && path.ends_with("memories/ID.sum.txt")) commit = n;
+      return commit != 0 && n == commit + 1 ? EIO : 0;  // the flush right after it fails
+    });
+    std::string error;
+    ASSERT_EQ(WriteSave(*game, &error), SaveResult::Unfinished) << error;
+    setFileHook(nullptr);
+    ASSERT_TRUE(fs::exists(file("ID.txt")));
+    ASSERT_EQ(load(), newSave);
+  }
+
+  // What a save that was told `told` must leave, from a folder whose save was `was` and whose
+  // backup was `backupWas`, saving `being`. Empty when all is as told.
+  std::string untrue(const std::string& told, const std::string& was, const std::string& backupWas,
+                     const std::string& being) {
+    const auto loaded = load();
+    const auto backup = load(SaveSlot::Backup);
+    if (!loaded) return "no whole save";
+    if (!backup) return "no whole backup";
+    const bool kept = told.starts_with("保存失败：") && told.ends_with("之前的存档没有改动。");
+    const bool done = told == "游戏保存成功";
+    const bool written = told.starts_with("保存时出错：") &&
+                         told.ends_with("这次的存档已经完整写入，下次载入游戏时会载入它。");
+    if (kept && *loaded != was) return "the previous save was changed";
+    if (kept && *backup != backupWas) return "the backup was changed";
+    if ((done || written) && *loaded != being) return "the new save is not the save";
+    if (done && *backup != was) return "the previous save is not the backup";
+    if (written && *backup != backupWas && *backup != was) return "the backup is mixed";
+    if (!kept && !done && !written) return "unexpected message";
+    return "";
+  }
+  std::string backupSave, oldSave, newSave;
 };
 
-// The order that makes a save all-or-nothing: every new file whole on the disk, then the folder,
-// then the one rename that commits, then the folder again, the four names, the folder.
+// The order that makes a save all-or-nothing: everything looked at and read before anything is
+// written; every new file whole on the disk, then the folder, then the one rename that commits;
+// then the previous save moves to the backup, which it becomes in one rename; then the new names.
 TEST_F(CutShortTest, TheSaveFlushesEveryFileAndTheFolderBeforeItCommits) {
   std::vector<std::string> ops;
+  bool writing = false, lookedLate = false;
   setFileHook([&](FileOp op, const std::string& path) {
-    static const char* names[] = {"open",  "stat",   "read",   "write",       "sync",
-                                  "close", "rename", "remove", "open-folder", "sync-folder"};
-    std::string file = path.substr(path.rfind('/') + 1);
+    static const char* names[] = {"open",        "stat",        "read",        "write",
+                                  "sync",        "close",       "rename",      "remove",
+                                  "open-folder", "sync-folder", "make-folder", "lock"};
+    const std::string file = fs::relative(path, dir / "memories").string();
+    writing = writing || op == FileOp::Write;
+    lookedLate = lookedLate || (writing && (op == FileOp::Stat || op == FileOp::Read));
+    // Reading (the looks, and the opens of files that are read) is left out.
+    if (op == FileOp::Stat || op == FileOp::Read) return 0;
+    if ((op == FileOp::Open || op == FileOp::Close) && !file.ends_with(".txt")) return 0;
     const std::string line = std::string(names[static_cast<int>(op)]) + " " + file;
     if (ops.empty() || ops.back() != line) ops.push_back(line);  // one write of many
     return 0;
   });
   std::string error;
   ASSERT_EQ(WriteSave(*game, &error), SaveResult::Saved) << error;
-  std::vector<std::string> expected = {"open ID.sum", "stat ID.sum", "read ID.sum", "close ID.sum"};
-  for (const char* f : {"ID.txt", "IDL.txt", "IDF.txt", "IDT.txt", "ID.sum.txt"})
+  EXPECT_FALSE(lookedLate);
+  std::vector<std::string> expected;
+  for (const char* f :
+       {"ID.txt", "IDL.txt", "IDF.txt", "IDT.txt", "ID.sum.txt", "backup/ID.sum.txt"})
     for (const char* op : {"open ", "write ", "sync ", "close "})
       expected.push_back(op + std::string(f));
-  for (const char* step :
-       {"open-folder memories", "sync-folder memories", "rename ID.sum.txt", "open-folder memories",
-        "sync-folder memories", "rename ID.txt", "rename IDL.txt", "rename IDF.txt",
-        "rename IDT.txt", "open-folder memories", "sync-folder memories"})
+  for (const char* step : {"open-folder .",
+                           "sync-folder .",
+                           "rename ID.sum.txt",  // the new save is the save
+                           "open-folder .",
+                           "sync-folder .",  //
+                           "rename ID.qrsv",
+                           "rename IDL.qrsv",
+                           "rename IDF.qrsv",
+                           "rename IDT.qrsv",
+                           "open-folder .",
+                           "sync-folder .",
+                           "open-folder backup",
+                           "sync-folder backup",
+                           "rename backup/ID.sum.txt",  // the previous save is the backup
+                           "open-folder backup",
+                           "sync-folder backup",  //
+                           "rename backup/ID.txt",
+                           "rename backup/IDL.txt",
+                           "rename backup/IDF.txt",
+                           "rename backup/IDT.txt",
+                           "open-folder backup",
+                           "sync-folder backup",  //
+                           "rename ID.txt",
+                           "rename IDL.txt",
+                           "rename IDF.txt",
+                           "rename IDT.txt",
+                           "open-folder .",
+                           "sync-folder ."})
     expected.push_back(step);
   EXPECT_EQ(ops, expected);
+  EXPECT_EQ(files(), kWholeWithBackup);
+  EXPECT_EQ(load(), newSave);
+  EXPECT_EQ(load(SaveSlot::Backup), oldSave);
 }
 
+// The first save makes no backup; the second keeps the first one.
+TEST_F(SaveTest, EachSaveKeepsTheOneBeforeAsTheBackup) {
+  const std::string first = saved(s());
+  ASSERT_TRUE(save());
+  EXPECT_EQ(files(), kWhole);
+  EXPECT_EQ(load(SaveSlot::Backup), std::nullopt);
+  changeEverything();
+  const std::string second = saved(s());
+  ASSERT_TRUE(save());
+  EXPECT_EQ(files(), kWholeWithBackup);
+  EXPECT_EQ(load(), second);
+  EXPECT_EQ(load(SaveSlot::Backup), first);
+  ASSERT_TRUE(save());
+  EXPECT_EQ(load(SaveSlot::Backup), second);
+  // A damaged save never becomes the backup: the whole one before stays.
+  writeGbk(file("IDF.qrsv"), {"\"面包\",abc,1"});
+  ASSERT_TRUE(save());
+  EXPECT_EQ(load(SaveSlot::Backup), second);
+  EXPECT_EQ(load(), second);
+}
+
+// Each file operation of a save failing in turn, from a save at rest and from one that was
+// committed but not renamed: the player is told the truth, and the save and the backup are each
+// whole, never mixed. The next save finishes or clears what was left.
 TEST_F(CutShortTest, FailingEachFileOperationInTurnLeavesOneWholeSaveAndTellsTheTruth) {
-  int total = 0;
-  setFileHook([&](FileOp, const std::string&) { return ++total, 0; });
-  std::string error;
-  ASSERT_EQ(WriteSave(*game, &error), SaveResult::Saved);
-  setFileHook(nullptr);
-  ASSERT_GT(total, 20);
-  int notSaved = 0, unfinished = 0, mixed = 0;
-  for (int n = 1; n <= total; ++n) {
-    restoreOldSave();
-    int count = 0;
-    setFileHook([&](FileOp, const std::string&) { return ++count == n ? EIO : 0; });
-    host.boxes.clear();
-    host.answers = {Answer::Yes};
-    SaveGame(*game);
-    setFileHook(nullptr);
-    ASSERT_EQ(host.boxes.size(), 2u) << n;
-    const std::string told = host.boxes[1].text;
-    const auto loaded = load();
-    ASSERT_TRUE(loaded) << "no whole save after failing operation " << n;
-    mixed += *loaded != oldSave && *loaded != newSave;
-    if (told.ends_with("之前的存档没有改动。")) {
-      ++notSaved;
-      EXPECT_EQ(*loaded, oldSave) << "operation " << n << ": " << told;
-    } else if (told.ends_with("下次载入游戏时会载入它。") || told == "游戏保存成功") {
-      ++unfinished;
-      EXPECT_EQ(*loaded, newSave) << "operation " << n << ": " << told;
-    } else {
-      ADD_FAILURE() << "operation " << n << " told: " << told;
+  makeCommittedSave();
+  snapshot("committed");
+  const GameState third = s();
+  changeEverythingAgain();
+  s().Gold = 4444;
+  s().BagItemCount = 2;
+  s().BagFoodThirst[1] = -9;
+  s().TaskDone[6] = true;
+  const std::string fourth = saved(s());
+  const GameState fourthGame = s();
+  struct Start {
+    const char* snap;
+    GameState game;
+    const std::string *was, *backupWas, *being;
+  } starts[] = {{"settled", third, &oldSave, &backupSave, &newSave},
+                {"committed", fourthGame, &newSave, &backupSave, &fourth}};
+  for (auto& start : starts) {
+    s() = start.game;
+    restore(start.snap);
+    const int total = countOps([&] {
+      std::string error;
+      WriteSave(*game, &error);
+    });
+    ASSERT_GT(total, 40);
+    int kept = 0, written = 0;
+    for (int n = 1; n <= total; ++n) {
+      restore(start.snap);
+      const std::string told = saveFailing({n});
+      const std::string why = untrue(told, *start.was, *start.backupWas, *start.being);
+      EXPECT_EQ(why, "") << start.snap << ", operation " << n << " failed: " << told;
+      const bool wasKept = told.ends_with("之前的存档没有改动。");
+      (wasKept ? kept : written) += 1;
+      // The next save finishes or clears what was left, and is whole.
+      std::string error;
+      ASSERT_EQ(WriteSave(*game, &error), SaveResult::Saved) << n << ": " << error;
+      EXPECT_EQ(load(), *start.being);
+      EXPECT_EQ(load(SaveSlot::Backup), wasKept ? *start.was : *start.being) << n;
+      EXPECT_EQ(files(), kWholeWithBackup) << n;
     }
-    // The next save finishes or clears what was left, and is whole.
-    ASSERT_EQ(WriteSave(*game, &error), SaveResult::Saved) << n << ": " << error;
-    EXPECT_EQ(load(), newSave);
-    EXPECT_EQ(files(), kWhole) << n;
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(written, 0);
+    RecordProperty(std::string(start.snap) + "_operations", total);
+    RecordProperty(std::string(start.snap) + "_previous_kept", kept);
   }
-  EXPECT_EQ(mixed, 0);
-  EXPECT_GT(notSaved, 0);
-  EXPECT_GT(unfinished, 0);
-  RecordProperty("operations", total);
-  RecordProperty("previous_kept", notSaved);
-  RecordProperty("new_kept", unfinished);
+}
+
+// Every pair of failures in a save from a committed save: whatever the player is told is true.
+TEST_F(CutShortTest, FailingEveryPairOfOperationsNeverTellsAnUntruth) {
+  makeCommittedSave();
+  snapshot("committed");
+  changeEverythingAgain();
+  s().Gold = 4444;
+  s().BagItemCount = 2;
+  s().BagFoodThirst[1] = -9;
+  s().TaskDone[6] = true;
+  const std::string fourth = saved(s());
+  int pairs = 0, untruths = 0;
+  const int total = countOps([&] {
+    std::string error;
+    WriteSave(*game, &error);
+  });
+  for (int i = 1; i <= total; ++i) {
+    restore("committed");
+    // The operations of a save whose i-th fails: the second failure falls on each later one.
+    int opsWithI = 0;
+    {
+      int count = 0;
+      setFileHook([&](FileOp, const std::string&) { return ++count == i ? EIO : 0; });
+      std::string error;
+      WriteSave(*game, &error);
+      setFileHook(nullptr);
+      opsWithI = count;
+    }
+    for (int j = i + 1; j <= opsWithI; ++j) {
+      restore("committed");
+      const std::string told = saveFailing({i, j});
+      const std::string why = untrue(told, newSave, backupSave, fourth);
+      ++pairs;
+      if (!why.empty()) {
+        ++untruths;
+        ADD_FAILURE() << "operations " << i << " and " << j << ": " << why << " (" << told << ")";
+      }
+    }
+  }
+  EXPECT_EQ(untruths, 0);
+  EXPECT_GT(pairs, total);
+  RecordProperty("pairs", pairs);
 }
 
 // A crash just before each operation: the child process saves and dies there.
@@ -385,17 +753,69 @@ TEST_F(CutShortTest, ACrashBeforeEachOperationLeavesOneWholeSave) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     const auto loaded = load();
+    const auto backup = load(SaveSlot::Backup);
     ASSERT_TRUE(loaded) << "no whole save after a crash before operation " << n;
+    ASSERT_TRUE(backup) << "no whole backup after a crash before operation " << n;
     EXPECT_TRUE(*loaded == oldSave || *loaded == newSave) << "mixed after a crash before " << n;
+    EXPECT_TRUE(*backup == backupSave || *backup == oldSave) << "mixed backup before " << n;
     if (WEXITSTATUS(status) == 0) {
       EXPECT_EQ(*loaded, newSave);
+      EXPECT_EQ(*backup, oldSave);
       break;
     }
     total = n;
-    restoreOldSave();
+    restore("settled");
   }
-  EXPECT_GT(total, 20);
+  EXPECT_GT(total, 40);
   RecordProperty("crashes", total);
+}
+
+// Loading with each file operation failing in turn (the looks, opens, reads and closes of the
+// title's 载入游戏), from a save at rest and from a committed one: the load is refused with a
+// message that says the save could not be read, or it loads the right game; never another one,
+// and no question.
+TEST_F(CutShortTest, ALoadWithAFailedLookOrReadIsRefusedNeverWrong) {
+  makeCommittedSave();
+  snapshot("committed");
+  struct Start {
+    const char* snap;
+    const std::string* expected;
+  } starts[] = {{"settled", &oldSave}, {"committed", &newSave}};
+  for (const auto& start : starts) {
+    restore(start.snap);
+    auto loadFromTitle = [&](int failing, int* ops) {
+      game->show("登录");
+      host.boxes.clear();
+      int count = 0;
+      setFileHook([&](FileOp, const std::string&) { return ++count == failing ? EIO : 0; });
+      click("登录", "Label2");
+      setFileHook(nullptr);
+      if (ops) *ops = count;
+      host.advance(800);
+      return screen("营地") != nullptr;
+    };
+    int total = 0;
+    ASSERT_TRUE(loadFromTitle(0, &total));
+    ASSERT_EQ(saved(s()), *start.expected);
+    int refused = 0, whole = 0, wrong = 0;
+    for (int n = 1; n <= total; ++n) {
+      if (loadFromTitle(n, nullptr)) {
+        (saved(s()) == *start.expected ? whole : wrong) += 1;
+        EXPECT_EQ(saved(s()), *start.expected) << start.snap << ", operation " << n;
+        continue;
+      }
+      ++refused;
+      ASSERT_EQ(host.boxes.size(), 1u) << start.snap << ", operation " << n;
+      EXPECT_EQ(host.boxes[0].buttons, Buttons::Ok);
+      const std::string& told = host.boxes[0].text;
+      EXPECT_TRUE(told.starts_with("无法读取存档：memories/") || told.starts_with("食物表文件 "))
+          << start.snap << ", operation " << n << ": " << told;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(refused + whole, total);
+    RecordProperty(std::string(start.snap) + "_load_operations", total);
+    RecordProperty(std::string(start.snap) + "_refused", refused);
+  }
 }
 
 // kill -9 at random moments of the largest save: the next load is whole, the old or the new.
