@@ -104,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          thl::kSaveFiles[3], thl::kSaveCheckFile};
   std::string_view rest(reinterpret_cast<const char*>(data), size);
   for (std::size_t f = 0; f < std::size(files); ++f) {
-    const std::size_t cut = f + 1 < std::size(files) ? rest.find(kSeparator) : std::string_view::npos;
+    const std::size_t cut =
+        f + 1 < std::size(files) ? rest.find(kSeparator) : std::string_view::npos;
     thl::fuzz::writeBytes(game.path(files[f]), rest.substr(0, cut));
     if (cut == std::string_view::npos) break;
     rest.remove_prefix(cut + 1);
@@ -119,6 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   game.state = loaded;
+  // A survivor who has died is never saved; the rest of such a game must still come back whole.
+  if (loaded.Health < 1 && !loaded.InBattle) {
+    if (thl::WriteSave(game, &error) != thl::SaveResult::NotSaved || error.empty())
+      fail("a survivor whose health is below 1 was saved");
+    loaded.Health = 1;
+    game.state.Health = 1;
+  }
   if (thl::WriteSave(game, &error) != thl::SaveResult::Saved) {
     if (onlyKnownMisfits(loaded)) return 0;
     fail("a saved game that loads cannot be saved: " + error);

@@ -14,6 +14,8 @@
 #include "app_setup.h"
 #include "platform/game.h"
 #include "qt_host.h"
+#include "single_instance.h"
+#include "state/saves.h"
 
 namespace thl {
 
@@ -56,6 +58,24 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks, const QString& 
   QtHost host;
   host.setQuitWhenNoWindow(true);
   Game game(host, appDir.toStdString());
+
+  // One game to a save folder: a second copy brings the running one to the front instead.
+  SingleInstance instance;
+  switch (instance.start(QString::fromStdString(game.path(kSaveLockFile)))) {
+    case SingleInstance::Start::Forwarded:
+      return 0;
+    case SingleInstance::Start::AlreadyRunning:
+      host.messageBox(
+          "拓荒录已经在运行了。同一个存档文件夹一次只能由一个游戏使用，请切换到正在运行的游戏窗口"
+          "。",
+          "提示", Buttons::Ok);
+      return 0;
+    case SingleInstance::Start::First:
+    case SingleInstance::Start::NoLock:
+      break;
+  }
+  instance.onRaise = [&host] { host.raiseFront(); };
+
   registerScreens(game);
   game.start();
   if (host.quitRequested()) return 0;

@@ -312,6 +312,20 @@ bool QtHost::anyWindowVisible() const {
   return false;
 }
 
+void QtHost::raiseFront() {
+  std::vector<ScreenWindow*> shown;
+  for (const auto& [screen, window] : windows_)
+    if (window->isVisible()) shown.push_back(window);
+  std::sort(shown.begin(), shown.end(), [](const ScreenWindow* a, const ScreenWindow* b) {
+    return a->shownSerial() < b->shownSerial();
+  });
+  for (ScreenWindow* window : shown) window->bringToFront();
+  if (QWidget* box = QApplication::activeModalWidget()) {
+    box->raise();
+    box->activateWindow();
+  }
+}
+
 std::optional<QtHost::Anchor> QtHost::anchor() const {
   const ScreenWindow* last = nullptr;
   for (const auto& [screen, window] : windows_) {

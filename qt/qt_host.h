@@ -70,6 +70,9 @@ class QtHost : public QObject, public Host {
   // The QTimer of a game timer, or null.
   QTimer* qtimer(const Timer& timer) const;
   bool anyWindowVisible() const;
+  // Brings the game to the front: every visible window in the order it was shown, then the box
+  // that is open, if one is.
+  void raiseFront();
   AudioEngine& audio() const { return *audio_; }
 
   // Runs a call into the game (an event of a control or a timer).

@@ -196,6 +196,42 @@ TEST_F(SettingsTest, HelpOnlySaysItIsNotThereYet) {
             std::string(20, ' ') + "拓荒录\r\n游戏玩法：\r\n关于游戏：\r\n");
 }
 
+// The stay-up penalty goes on while the game is paused: a survivor it kills is not saved, and dies
+// as soon as the game goes on. Health written to 0 at the console is the same.
+TEST_F(SettingsTest, ASurvivorWhoDiedWhilePausedIsNotSavedAndDiesWhenTheGameGoesOn) {
+  const std::string refused =
+      "幸存者的健康值已经低于1，他已经死去了，无法保存游戏。\r\n之前的存档没有改动。";
+  open();
+  host.answers = {Answer::Yes};
+  click("设置", "Command1");
+  ASSERT_EQ(lastBox().text, "游戏保存成功");
+  const std::string onDisk = readBytes(dir / "memories/ID.qrsv");
+
+  control("设置", "Label1").dblClick();  // the console
+  control("控制台", "Text3").setTextFromUser("0");
+  click("控制台", "Command2");  // 更改
+  ASSERT_EQ(s().Health, 0);
+  host.boxes.clear();
+  click("设置", "Command1");
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{refused});
+  s().Health = 80;  // alive again, until the penalty
+  clock().Timer5.setEnabled(true);
+  host.advance(800);
+  ASSERT_EQ(s().Health, -20);
+  host.boxes.clear();
+  click("设置", "Command1");
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{refused});
+  EXPECT_EQ(readBytes(dir / "memories/ID.qrsv"), onDisk);
+
+  click("设置", "Command3");  // 返回游戏
+  host.advance(499);
+  EXPECT_NE(screen("营地"), nullptr);
+  host.advance(1);  // the clock's first tick
+  EXPECT_EQ(lastBox().text, "小明你死了！");
+  EXPECT_NE(screen("登录"), nullptr);
+  EXPECT_EQ(screen("营地"), nullptr);
+}
+
 // A rich game saved from the settings comes back whole through the title's 载入游戏; a save that
 // fails says so and leaves that save loadable.
 TEST_F(SettingsTest, SavedHereLoadedFromTheTitleEveryFieldComesBack) {

@@ -1,0 +1,43 @@
+// One running game to a save folder. The first copy of the game holds the folder's lock for as
+// long as it runs and listens on a local socket named after the folder; a second copy started on
+// the same folder finds the lock taken, asks the running one to come to the front, and ends. The
+// system frees the lock of a copy that was killed, so the next start takes it over at once.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "platform/files.h"
+
+class QLocalServer;
+
+namespace thl {
+
+class SingleInstance : public QObject {
+ public:
+  enum class Start {
+    First,           // this copy holds the lock: the game may start
+    Forwarded,       // another copy holds it and was asked to come to the front
+    AlreadyRunning,  // another copy holds it but could not be reached
+    NoLock,          // the lock file could not be made (no save folder): nothing to keep apart
+  };
+
+  SingleInstance();
+  ~SingleInstance() override;
+
+  // Tries to become the one copy of the game on the save folder that holds lockPath.
+  Start start(const QString& lockPath, std::string* error = nullptr);
+  // Called (in the event loop) when a second copy asks this one to come to the front.
+  std::function<void()> onRaise;
+
+  // The socket name for a lock file: the same for every copy of the game run by this user on it.
+  static QString socketName(const QString& lockPath);
+
+ private:
+  FileLock lock_;
+  std::unique_ptr<QLocalServer> server_;
+};
+
+}  // namespace thl
