@@ -818,6 +818,48 @@ TEST_F(CutShortTest, ALoadWithAFailedLookOrReadIsRefusedNeverWrong) {
   }
 }
 
+// Two copies of the game starting on one save folder at the same moment: one of them gets the
+// folder, every time.
+TEST_F(SaveTest, TwoGamesStartingAtOnceNeverShareTheFolder) {
+  const std::string lock = game->path(kSaveLockFile);
+  int bothOrNeither = 0;
+  for (int round = 0; round < 200; ++round) {
+    int results[2];
+    ASSERT_EQ(::pipe(results), 0);
+    int go[2], release[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    pid_t children[2];
+    for (pid_t& child : children) {
+      child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        char c = 0;
+        if (::read(go[0], &c, 1) != 1) _exit(2);  // both start together
+        FileLock mine;
+        const char taken = mine.take(lock, nullptr) == FileLock::Result::Taken ? 1 : 0;
+        if (::write(results[1], &taken, 1) != 1) _exit(2);
+        // Held, as a running game holds it, until both have tried.
+        if (::read(release[0], &c, 1) != 1) _exit(2);
+        _exit(0);
+      }
+    }
+    const char both[2] = {1, 1};
+    ASSERT_EQ(::write(go[1], both, 2), 2);
+    char taken[2] = {};
+    ASSERT_EQ(::read(results[0], &taken[0], 1), 1);
+    ASSERT_EQ(::read(results[0], &taken[1], 1), 1);
+    ASSERT_EQ(::write(release[1], both, 2), 2);
+    for (pid_t child : children) waitpid(child, nullptr, 0);
+    for (int fd : {results[0], results[1], go[0], go[1], release[0], release[1]}) ::close(fd);
+    bothOrNeither += taken[0] + taken[1] != 1;
+  }
+  EXPECT_EQ(bothOrNeither, 0);
+  // The lock of a game that has ended is free.
+  FileLock next;
+  EXPECT_EQ(next.take(lock, nullptr), FileLock::Result::Taken);
+}
+
 // kill -9 at random moments of the largest save: the next load is whole, the old or the new.
 TEST_F(SaveTest, KilledAtRandomMomentsTheSaveIsOldOrNewNeverMixed) {
   auto fill = [&](int variant) {
