@@ -500,7 +500,7 @@ QImage paintEyes() {
   return img;
 }
 
-QImage paintAppIcon() {
+QImage paintAppIcon(int size) {
   QImage big = makeImage(256, 256);
   {
     QPainter p(&big);
@@ -551,7 +551,7 @@ QImage paintAppIcon() {
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     p.drawImage(0, 0, mask);
   }
-  return big.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return big.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace art

@@ -13,7 +13,19 @@
 namespace thl {
 
 // The operations a game's file work is made of, each one system call.
-enum class FileOp { Open, Stat, Read, Write, Sync, Close, Rename, Remove, OpenFolder, SyncFolder };
+enum class FileOp {
+  Open,
+  Stat,
+  Read,
+  Write,
+  Sync,
+  Close,
+  Rename,
+  Remove,
+  OpenFolder,
+  SyncFolder,
+  MakeFolder
+};
 
 // For tests: called before every file operation with the path it works on. A non-zero result
 // makes that operation fail with that errno value; the hook may also end the process there, as a
@@ -57,5 +69,11 @@ bool renameFile(const std::string& from, const std::string& to, std::string* err
 bool removeFile(const std::string& path, std::string* error);
 // Flushes a folder's list of names (renames, new and removed files) to the disk.
 bool syncFolder(const std::string& folder, std::string* error);
+
+// Whether a folder is there and files can be made in it: true, false (absent, not a folder, or
+// not writable by this program), or nothing with the error when the look itself failed.
+std::optional<bool> folderWritable(const std::string& folder, std::string* error);
+// Makes a folder and every missing folder above it; one that is already there is no error.
+bool makeFolders(const std::string& folder, std::string* error);
 
 }  // namespace thl
