@@ -86,8 +86,9 @@ std::vector<Picture> pictures() {
       {"date/ui/map_unknown2.jpg", {69, 103}, place(Place::Unknown2, 69, 103)},
   };
   for (int size : {THL_ICON_SIZES})
-    all.push_back({QStringLiteral("date/ui/icon-%1.png").arg(size), {size, size},
-                   [size] { return paintAppIcon(size); }});
+    all.push_back({QStringLiteral("date/ui/icon-%1.png").arg(size), {size, size}, [size] {
+                     return paintAppIcon(size);
+                   }});
   return all;
 }
 
