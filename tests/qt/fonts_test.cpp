@@ -28,6 +28,7 @@ struct Text {
   QString where;
   QString text;
   QFont font;
+  QLabel* label = nullptr;  // when the text is a label's caption
 };
 
 // Every text a window shows with the font it is drawn in, hidden panels included.
@@ -35,7 +36,8 @@ void collectTexts(const QString& screen, QWidget* window, std::vector<Text>& out
   for (QWidget* w : window->findChildren<QWidget*>()) {
     const QString where = screen + "/" + w->metaObject()->className();
     auto add = [&](const QString& text) {
-      if (!text.trimmed().isEmpty()) out.push_back({where, text, w->font()});
+      if (!text.trimmed().isEmpty())
+        out.push_back({where, text, w->font(), qobject_cast<QLabel*>(w)});
     };
     if (auto* label = qobject_cast<QLabel*>(w)) add(label->text());
     if (auto* button = qobject_cast<QAbstractButton*>(w)) add(button->text());
@@ -102,6 +104,36 @@ TEST_F(FontTest, TitleAndCampTextsDrawWithRealGlyphs) {
     chinese += t.text.contains(QChar(0x6E38));  // 游
   }
   EXPECT_GT(chinese, 3);  // the menu and the camp's buttons were among them
+}
+
+// A face with a taller line than the AR PL faces the labels were made for still fits in them: no
+// character is cut by the label's top or bottom edge (a cut one leaves ink on the edge row).
+TEST_F(FontTest, TitleAndCampLabelsHoldTheirWholeText) {
+  int labels = 0;
+  for (const Text& t : titleAndCampTexts()) {
+    if (t.label == nullptr || QFontInfo(t.font).family().startsWith("AR PL ")) continue;
+    SCOPED_TRACE(qPrintable(t.where + " " + t.text + " in " + QFontInfo(t.font).family()));
+    QLabel* label = t.label;
+    const bool filled = label->autoFillBackground();
+    label->setAutoFillBackground(false);
+    QImage drawn(label->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    label->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    label->setAutoFillBackground(filled);
+    int ink = 0, onEdges = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+      for (int x = 0; x < drawn.width(); ++x) {
+        const bool inked = qAlpha(drawn.pixel(x, y)) != 0;
+        ink += inked;
+        onEdges += inked && (y == 0 || y == drawn.height() - 1);
+      }
+    }
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(onEdges, 0);
+    ++labels;
+  }
+  if (labels == 0) GTEST_SKIP() << "every label is drawn in an AR PL face";
+  EXPECT_GT(labels, 10);
 }
 
 TEST_F(FontTest, TheGameFacesAreTheArPlOnesWhereInstalledElseAChineseFace) {
