@@ -41,6 +41,8 @@ __attribute__((target("avx"))) void clearAvxUpperState() {
 void clearAvxUpperState() {}
 #endif
 
+const QString kIconSvg = QStringLiteral("date/ui/icon.svg");
+
 struct Picture {
   QString path;
   QSize size;
@@ -155,6 +157,12 @@ class Generator {
         painted = fail("cannot write " + path);
       }
     }
+    // The icon for any size, as the desktops' icon themes also take it.
+    QFile svg(out_ + "/" + kIconSvg);
+    const QByteArray drawing = appIconSvg();
+    if (!svg.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        svg.write(drawing) != drawing.size() || !svg.flush())
+      painted = fail("cannot write " + svg.fileName());
     std::printf("thl_artgen: pictures painted in %lld ms\n",
                 static_cast<long long>(timer.elapsed()));
     synthesis.join();

@@ -28,5 +28,6 @@ enum class Place { City, Forest, Town, Mountains, Camp, Cabin, Gate, Unknown1, U
 QImage paintPlace(Place place, int w, int h);
 
 QImage paintAppIcon(int size);  // size x size, with transparency
+QByteArray appIconSvg();        // the same icon as shapes, for any size
 
 }  // namespace art
