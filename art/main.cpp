@@ -41,6 +41,8 @@ __attribute__((target("avx"))) void clearAvxUpperState() {
 void clearAvxUpperState() {}
 #endif
 
+const QString kIconSvg = QStringLiteral("date/ui/icon.svg");
+
 struct Picture {
   QString path;
   QSize size;
@@ -55,7 +57,7 @@ struct SoundFile {
 std::vector<Picture> pictures() {
   const auto monster = [](Monster m) { return [m] { return paintMonster(m); }; };
   const auto place = [](Place p, int w, int h) { return [=] { return paintPlace(p, w, h); }; };
-  return {
+  std::vector<Picture> all = {
       {"date/backpicture/大背景.jpg", {900, 600}, [] { return paintTitle(); }},
       {"date/backpicture/背景20.jpg", {520, 200}, [] { return paintTitleFlicker(0.2); }},
       {"date/backpicture/背景40.jpg", {520, 200}, [] { return paintTitleFlicker(0.4); }},
@@ -84,8 +86,12 @@ std::vector<Picture> pictures() {
       {"date/ui/map_gate.jpg", {90, 103}, place(Place::Gate, 90, 103)},
       {"date/ui/map_unknown1.jpg", {100, 75}, place(Place::Unknown1, 100, 75)},
       {"date/ui/map_unknown2.jpg", {69, 103}, place(Place::Unknown2, 69, 103)},
-      {"date/ui/icon.png", {64, 64}, paintAppIcon},
   };
+  for (int size : {THL_ICON_SIZES})
+    all.push_back({QStringLiteral("date/ui/icon-%1.png").arg(size), {size, size}, [size] {
+                     return paintAppIcon(size);
+                   }});
+  return all;
 }
 
 // Reads a WAV header and returns its length in seconds, or -1 when it is not 16-bit PCM.
@@ -151,6 +157,12 @@ class Generator {
         painted = fail("cannot write " + path);
       }
     }
+    // The icon for any size, as the desktops' icon themes also take it.
+    QFile svg(out_ + "/" + kIconSvg);
+    const QByteArray drawing = appIconSvg();
+    if (!svg.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        svg.write(drawing) != drawing.size() || !svg.flush())
+      painted = fail("cannot write " + svg.fileName());
     std::printf("thl_artgen: pictures painted in %lld ms\n",
                 static_cast<long long>(timer.elapsed()));
     synthesis.join();

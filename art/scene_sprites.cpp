@@ -4,6 +4,8 @@
 #include <QRadialGradient>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "paint_util.h"
 #include "scenes.h"
@@ -500,58 +502,181 @@ QImage paintEyes() {
   return img;
 }
 
-QImage paintAppIcon() {
+namespace {
+
+// The icon as shapes on a 256 x 256 canvas, painted into every PNG size and written as the SVG.
+struct IconShapes {
+  QPainterPath frame;                                  // the rounded tile
+  std::vector<std::pair<QPainterPath, QColor>> ruins;  // buildings and their lit windows
+  QPainterPath glyph;                                  // 荒
+};
+
+const QColor kIconGlow(255, 110, 30);
+const QColor kIconEdge(50, 12, 6);
+const QColor kIconRim(255, 200, 140, 120);
+
+QLinearGradient iconSky() {
+  QLinearGradient sky(0, 6, 0, 250);
+  sky.setColorAt(0, QColor(34, 22, 66));
+  sky.setColorAt(0.5, QColor(120, 44, 64));
+  sky.setColorAt(0.8, QColor(232, 120, 52));
+  sky.setColorAt(1, QColor(250, 190, 110));
+  return sky;
+}
+
+QLinearGradient iconGlyphFill() {
+  QLinearGradient fill(0, 40, 0, 200);
+  fill.setColorAt(0, QColor(255, 244, 200));
+  fill.setColorAt(0.5, QColor(255, 180, 70));
+  fill.setColorAt(1, QColor(220, 80, 30));
+  return fill;
+}
+
+IconShapes iconShapes() {
+  IconShapes icon;
+  icon.frame.addRoundedRect(QRectF(6, 6, 244, 244), 46, 46);
+  // A row of ruins along the bottom of the tile, a few windows still lit.
+  Rng rng(64);
+  const QColor body(20, 12, 22);
+  for (double x = -rng.range(0, 33); x < 256;) {
+    const double h = rng.range(40, 110), w = rng.range(0.3, 0.75) * 110 * rng.range(0.6, 1.2);
+    const QPainterPath outline = ruinOutline(rng, x, 256, w, h);
+    icon.ruins.push_back(
+        {outline.intersected(icon.frame), body.lighter(static_cast<int>(rng.range(92, 112)))});
+    for (int k = 0; k < 3; ++k) {
+      if (!rng.chance(0.4)) continue;
+      const QRectF window(x + rng.range(0.15, 0.75) * w, 256 - h * rng.range(0.25, 0.7), 5, 7);
+      QPainterPath lit;
+      lit.addRect(window);
+      icon.ruins.push_back({lit.intersected(outline).intersected(icon.frame),
+                            QColor(255, 170, 80, static_cast<int>(rng.range(150, 240)))});
+    }
+    x += w * rng.range(0.7, 1.05);
+  }
+  icon.glyph = textPath(QStringLiteral("荒"), kaiFont(170, true), QPointF(42, 186));
+  return icon;
+}
+
+// SVG path data of a painter path.
+QString svgPath(const QPainterPath& path) {
+  QString d;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.type == QPainterPath::MoveToElement) {
+      d += QStringLiteral("M%1 %2").arg(e.x, 0, 'f', 2).arg(e.y, 0, 'f', 2);
+    } else if (e.type == QPainterPath::LineToElement) {
+      d += QStringLiteral("L%1 %2").arg(e.x, 0, 'f', 2).arg(e.y, 0, 'f', 2);
+    } else if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
+      const QPainterPath::Element c2 = path.elementAt(i + 1), to = path.elementAt(i + 2);
+      d += QStringLiteral("C%1 %2 %3 %4 %5 %6")
+               .arg(e.x, 0, 'f', 2)
+               .arg(e.y, 0, 'f', 2)
+               .arg(c2.x, 0, 'f', 2)
+               .arg(c2.y, 0, 'f', 2)
+               .arg(to.x, 0, 'f', 2)
+               .arg(to.y, 0, 'f', 2);
+      i += 2;
+    }
+  }
+  return d;
+}
+
+QString svgColor(QColor c) {
+  return QStringLiteral("fill=\"%1\" fill-opacity=\"%2\"")
+      .arg(c.name(QColor::HexRgb))
+      .arg(c.alphaF(), 0, 'f', 3);
+}
+
+QString svgStops(const QLinearGradient& g) {
+  QString out;
+  for (const auto& [at, color] : g.stops())
+    out += QStringLiteral("<stop offset=\"%1\" stop-color=\"%2\"/>")
+               .arg(at, 0, 'f', 3)
+               .arg(color.name(QColor::HexRgb));
+  return out;
+}
+
+}  // namespace
+
+QImage paintAppIcon(int size) {
+  const IconShapes icon = iconShapes();
   QImage big = makeImage(256, 256);
   {
     QPainter p(&big);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath frame;
-    frame.addRoundedRect(QRectF(6, 6, 244, 244), 46, 46);
-    QLinearGradient sky(0, 6, 0, 250);
-    sky.setColorAt(0, QColor(34, 22, 66));
-    sky.setColorAt(0.5, QColor(120, 44, 64));
-    sky.setColorAt(0.8, QColor(232, 120, 52));
-    sky.setColorAt(1, QColor(250, 190, 110));
     p.setPen(Qt::NoPen);
-    p.setBrush(sky);
-    p.drawPath(frame);
-    p.setClipPath(frame);
-    Rng rng(64);
-    drawSkyline(p, rng, 0, 256, 256, 40, 110, QColor(20, 12, 22), 0.05, QColor(255, 170, 80));
-    p.setClipping(false);
-    const QPainterPath glyph = textPath(QStringLiteral("荒"), kaiFont(170, true), QPointF(42, 186));
-    p.end();
-    paintHalo(big, glyph, QColor(255, 110, 30), 26, 1.2);
-    p.begin(&big);
+    p.setBrush(iconSky());
+    p.drawPath(icon.frame);
+    for (const auto& [shape, color] : icon.ruins) {
+      p.setBrush(color);
+      p.drawPath(shape);
+    }
+  }
+  paintHalo(big, icon.glyph, kIconGlow, 26, 1.2);
+  {
+    QPainter p(&big);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(50, 12, 6), 12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(glyph);
-    QLinearGradient fill(0, 40, 0, 200);
-    fill.setColorAt(0, QColor(255, 244, 200));
-    fill.setColorAt(0.5, QColor(255, 180, 70));
-    fill.setColorAt(1, QColor(220, 80, 30));
+    p.setPen(QPen(kIconEdge, 12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(icon.glyph);
+    const QLinearGradient fill = iconGlyphFill();
     p.setPen(QPen(QBrush(fill), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(fill);
-    p.drawPath(glyph);
+    p.drawPath(icon.glyph);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(255, 200, 140, 120), 4));
-    p.drawPath(frame);
+    p.setPen(QPen(kIconRim, 4));
+    p.drawPath(icon.frame);
   }
-  // Keep the corners outside the frame clear.
+  // Keep the corners outside the tile clear (the halo spreads beyond it).
   QImage mask = makeImage(256, 256);
   {
     QPainter mp(&mask);
     mp.setRenderHint(QPainter::Antialiasing);
     mp.setPen(Qt::NoPen);
     mp.setBrush(Qt::black);
-    mp.drawRoundedRect(QRectF(6, 6, 244, 244), 46, 46);
+    mp.drawPath(icon.frame);
   }
   {
     QPainter p(&big);
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     p.drawImage(0, 0, mask);
   }
-  return big.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return big.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QByteArray appIconSvg() {
+  const IconShapes icon = iconShapes();
+  const QString frame = svgPath(icon.frame);
+  QString svg =
+      QStringLiteral(
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+          "viewBox=\"0 0 256 256\">\n<defs>\n"
+          "<linearGradient id=\"sky\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"6\" "
+          "x2=\"0\" y2=\"250\">%1</linearGradient>\n"
+          "<linearGradient id=\"glyph\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"40\" "
+          "x2=\"0\" y2=\"200\">%2</linearGradient>\n"
+          "<clipPath id=\"tile\"><path d=\"%3\"/></clipPath>\n"
+          "<filter id=\"halo\" x=\"-50%\" y=\"-50%\" width=\"200%\" height=\"200%\">"
+          "<feGaussianBlur stdDeviation=\"13\"/></filter>\n</defs>\n"
+          "<path d=\"%3\" fill=\"url(#sky)\"/>\n")
+          .arg(svgStops(iconSky()), svgStops(iconGlyphFill()), frame);
+  for (const auto& [shape, color] : icon.ruins)
+    svg += QStringLiteral("<path d=\"%1\" %2/>\n").arg(svgPath(shape), svgColor(color));
+  const QString glyph = svgPath(icon.glyph);
+  const QString rule = icon.glyph.fillRule() == Qt::WindingFill ? "nonzero" : "evenodd";
+  svg += QStringLiteral(
+             "<g clip-path=\"url(#tile)\"><path d=\"%1\" fill-rule=\"%2\" fill=\"%3\" "
+             "stroke=\"%3\" stroke-width=\"13\" filter=\"url(#halo)\"/></g>\n"
+             "<path d=\"%1\" fill-rule=\"%2\" fill=\"none\" stroke=\"%4\" "
+             "stroke-width=\"12\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n"
+             "<path d=\"%1\" fill-rule=\"%2\" fill=\"url(#glyph)\" stroke=\"url(#glyph)\" "
+             "stroke-width=\"7\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n"
+             "<path d=\"%5\" fill=\"none\" stroke=\"%6\" stroke-opacity=\"%7\" "
+             "stroke-width=\"4\"/>\n</svg>\n")
+             .arg(glyph, rule, kIconGlow.name(QColor::HexRgb), kIconEdge.name(QColor::HexRgb),
+                  frame, kIconRim.name(QColor::HexRgb))
+             .arg(kIconRim.alphaF(), 0, 'f', 3);
+  return svg.toUtf8();
 }
 
 }  // namespace art

@@ -27,6 +27,7 @@ QImage paintMonster(Monster m);  // 80x76
 enum class Place { City, Forest, Town, Mountains, Camp, Cabin, Gate, Unknown1, Unknown2 };
 QImage paintPlace(Place place, int w, int h);
 
-QImage paintAppIcon();  // 64x64, with transparency
+QImage paintAppIcon(int size);  // size x size, with transparency
+QByteArray appIconSvg();        // the same icon as shapes, for any size
 
 }  // namespace art

@@ -1,22 +1,121 @@
 #include "app_setup.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <cstdio>
 
 namespace thl {
+
+namespace {
+
+// Sizes the icon is painted in (date/ui/icon-N.png), as the desktops' icon themes ask for them.
+constexpr int kIconSizes[] = {THL_ICON_SIZES};
+
+// Chinese faces found on common desktops, Ming (Song) style first.
+const QStringList& commonChineseFaces() {
+  static const QStringList faces = {
+      QStringLiteral("Noto Serif CJK SC"),   QStringLiteral("Source Han Serif SC"),
+      QStringLiteral("Source Han Serif CN"), QStringLiteral("Noto Sans CJK SC"),
+      QStringLiteral("Source Han Sans SC"),  QStringLiteral("Source Han Sans CN"),
+      QStringLiteral("WenQuanYi Zen Hei"),   QStringLiteral("WenQuanYi Micro Hei"),
+      QStringLiteral("Droid Sans Fallback"),
+  };
+  return faces;
+}
+
+// The face fontconfig picks for Simplified Chinese text of the generic family, when it really
+// covers Simplified Chinese; empty otherwise.
+QString fontconfigChineseFace(const char* generic) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(generic));
+  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  QString face;
+  if (match == nullptr) return face;
+  FcLangSet* langs = nullptr;
+  FcChar8* family = nullptr;
+  if (FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
+      FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("zh-cn")) == FcLangEqual &&
+      FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+    face = QString::fromUtf8(reinterpret_cast<const char*>(family));
+  FcPatternDestroy(match);
+  return face;
+}
+
+}  // namespace
+
+void setupApplication(const QString& dataFolder) {
+  QApplication::setApplicationName(QStringLiteral("tuohuanglu"));
+  QApplication::setApplicationVersion(QStringLiteral(THL_VERSION));
+  QGuiApplication::setDesktopFileName(QStringLiteral(THL_APP_ID));
+  QApplication::setWindowIcon(gameIcon(dataFolder));
+  const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  auto* qtTexts = new QTranslator(qApp);
+  if (qtTexts->load(QStringLiteral("qtbase_zh_CN"), translations)) {
+    QApplication::installTranslator(qtTexts);
+  } else {
+    delete qtTexts;
+    std::fprintf(stderr,
+                 "tuohuanglu: Qt's Chinese texts (qtbase_zh_CN.qm) are not in %s; Qt's own menus "
+                 "and buttons stay in English (Debian package qt6-translations-l10n)\n",
+                 qPrintable(translations));
+  }
+}
+
+QIcon gameIcon(const QString& dataFolder) {
+  QIcon icon;
+  for (int size : kIconSizes) {
+    const QString file = dataFolder + QStringLiteral("/date/ui/icon-%1.png").arg(size);
+    if (QFileInfo::exists(file)) icon.addFile(file, QSize(size, size));
+  }
+  if (icon.isNull())
+    std::fprintf(stderr, "tuohuanglu: the icon is missing from %s/date/ui\n",
+                 qPrintable(dataFolder));
+  return icon;
+}
 
 void setupApplicationFonts() {
   const QString kai = QStringLiteral("AR PL UKai CN");
   const QString ming = QStringLiteral("AR PL UMing CN");
-  QFont::insertSubstitutions(QStringLiteral("楷体"), {kai, ming});
-  QFont::insertSubstitutions(QStringLiteral("KaiTi"), {kai, ming});
-  QFont::insertSubstitutions(QStringLiteral("宋体"), {ming, kai});
-  QFont::insertSubstitutions(QStringLiteral("SimSun"), {ming, kai});
+  // The brush-stroke face and the printed face where they are installed, then any Chinese face.
+  QStringList song = {ming, kai};
+  QStringList kaiTi = {kai, ming};
+  song += commonChineseFaces();
+  kaiTi += commonChineseFaces();
+  const QString chosen = fontconfigChineseFace("serif");
+  if (!chosen.isEmpty()) {
+    song += chosen;
+    kaiTi += chosen;
+  }
+  QFont::insertSubstitutions(QStringLiteral("楷体"), kaiTi);
+  QFont::insertSubstitutions(QStringLiteral("KaiTi"), kaiTi);
+  QFont::insertSubstitutions(QStringLiteral("宋体"), song);
+  QFont::insertSubstitutions(QStringLiteral("SimSun"), song);
   QFont font(QStringLiteral("宋体"));
   font.setPointSizeF(9);
-  // Both faces hold every character the game writes: no slow search for fallback fonts.
-  font.setStyleStrategy(QFont::NoFontMerging);
   QApplication::setFont(font);
+}
+
+QString findDataFolder(const QString& programFolder, QStringList* looked) {
+  const QStringList folders = {
+      QDir::cleanPath(programFolder),
+      QDir::cleanPath(programFolder + QStringLiteral("/" THL_DATA_FROM_PROGRAM)),
+  };
+  if (looked) *looked = folders;
+  for (const QString& folder : folders)
+    if (QFileInfo(folder + QStringLiteral("/date")).isDir()) return folder;
+  return {};
 }
 
 }  // namespace thl

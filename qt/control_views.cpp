@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSignalBlocker>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -181,6 +182,43 @@ void LabelView::applyColors() {
   setBackColor(p, QPalette::Window, control_.backColor());
   setPalette(p);
   setAutoFillBackground(!control_.transparent());
+}
+
+void LabelView::paintEvent(QPaintEvent* e) {
+  // The labels are sized for faces that set a line about 1.1 em high, as the AR PL faces do. Many
+  // Chinese faces (Noto CJK, Droid Sans Fallback) set a much taller line, which would push the
+  // characters below the bottom of the label: their lines are set as close as those faces' are
+  // (closer still where the label is lower than its lines), the characters centred in each.
+  const QFontMetricsF metrics(font());
+  const qreal designed = 1.12 * QFontInfo(font()).pixelSize();
+  if (text().isEmpty() || metrics.lineSpacing() <= designed) {
+    QLabel::paintEvent(e);
+    return;
+  }
+  const QString shown = text();
+  const QRectF ink = metrics.tightBoundingRect(QString(shown).remove(QLatin1Char('\n')));
+  QTextLayout layout(QString(shown).replace(QLatin1Char('\n'), QChar::LineSeparator), font());
+  QTextOption option(Qt::AlignLeft);
+  option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+  layout.setTextOption(option);
+  const QRect area = contentsRect();
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+    line.setLineWidth(area.width());
+  layout.endLayout();
+  const int lines = layout.lineCount();
+  const qreal pitch = std::min(designed, static_cast<qreal>(area.height()) / lines);
+  for (int i = 0; i < lines; ++i) {
+    QTextLine line = layout.lineAt(i);
+    const qreal top = area.top() + i * pitch;
+    // At least a pixel clear of the line's top, which antialiasing would otherwise touch.
+    const qreal baseline = top + std::max<qreal>(1, (pitch - ink.height()) / 2) - ink.top();
+    line.setPosition(QPointF(area.left(), baseline - line.ascent()));
+  }
+  QPainter painter(this);
+  painter.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+  layout.draw(&painter, QPointF());
 }
 
 void LabelView::mousePressEvent(QMouseEvent* e) {

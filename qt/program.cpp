@@ -4,11 +4,11 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFileInfo>
-#include <QIcon>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "app_setup.h"
@@ -49,15 +49,28 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks, const QString& 
   std::thread fonts([] { FcInit(); });
   QApplication app(argc, argv);
   fonts.join();
-  const QString appDir = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
   setupApplicationFonts();
   QApplication::setQuitOnLastWindowClosed(false);  // screens come and go; the game decides
-  const QString icon = appDir + QStringLiteral("/date/ui/icon.png");
-  if (QFileInfo::exists(icon)) QApplication::setWindowIcon(QIcon(icon));
-
   QtHost host;
-  host.setQuitWhenNoWindow(true);
-  Game game(host, appDir.toStdString());
+  return startGame(host, folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder, hooks);
+}
+
+int startGame(QtHost& host, const QString& programFolder, const ProgramHooks& hooks) {
+  QStringList looked;
+  const QString dataFolder = findDataFolder(programFolder, &looked);
+  if (dataFolder.isEmpty()) {
+    std::string text = "找不到游戏的数据（图片、音乐和食物表）。找过这些文件夹：";
+    for (const QString& f : looked) text += "\r\n" + (f + QStringLiteral("/date")).toStdString();
+    text += "\r\n请重新安装拓荒录。";
+    std::fprintf(stderr, "tuohuanglu: the game's data (date/) is in none of: %s\n",
+                 qPrintable(looked.join(QStringLiteral(", "))));
+    host.messageBox(text, "错误", Buttons::Ok);
+    return 1;
+  }
+  setupApplication(dataFolder);
+  std::string why;
+  const std::filesystem::path saves = chooseSaveFolder(programFolder.toStdString(), &why);
+  Game game(host, dataFolder.toStdString(), saves);
 
   // One game to a save folder: a second copy brings the running one to the front instead.
   SingleInstance instance;
@@ -76,6 +89,12 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks, const QString& 
   }
   instance.onRaise = [&host] { host.raiseFront(); };
 
+  if (!why.empty()) {
+    game.msgBox("存档文件夹 " + saves.string() + " 无法使用：" + why +
+                    "。\r\n游戏可以照常玩，但保存会失败。",
+                "错误");
+  }
+  host.setQuitWhenNoWindow(true);
   registerScreens(game);
   game.start();
   if (host.quitRequested()) return 0;

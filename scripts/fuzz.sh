@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" --test
 dir=$root/build-fuzz
 bash "$root/scripts/build.sh" "$dir" -DCMAKE_CXX_COMPILER=clang++ -DTHL_FUZZ=ON \
   -DTHL_BUILD_TESTS=OFF -DTHL_BUILD_BENCH=OFF

@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Installs whatever the game needs to build, run and test on Debian 12 that is not installed yet.
+# Installs what the game needs on Debian 12 that is not installed yet:
+#   scripts/install-deps.sh          what building and playing need
+#   scripts/install-deps.sh --test   that, and the tools of the tests, the fuzzing and the install
+#                                    test (GoogleTest, clang, Xvfb, the desktop validators, a
+#                                    second Chinese font)
 set -euo pipefail
 
 packages=(
@@ -9,10 +13,16 @@ packages=(
   libsdl2-mixer-dev libfontconfig-dev
   fonts-arphic-ukai fonts-arphic-uming
   lame
-  libgtest-dev
-  clang libclang-rt-14-dev
-  xvfb xauth
 )
+if [ "${1:-}" = "--test" ]; then
+  packages+=(
+    libgtest-dev
+    clang libclang-rt-14-dev
+    xvfb xauth
+    desktop-file-utils appstream
+    fonts-droid-fallback
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,7 +4,7 @@
 #   scripts/test.sh --sanitize  the same tests built with AddressSanitizer and UBSan in build-asan/
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" --test
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 if [ "${1:-}" = "--sanitize" ]; then
   dir=$root/build-asan

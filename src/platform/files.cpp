@@ -234,12 +234,6 @@ bool syncFolder(const std::string& folder, std::string* error) {
   return true;
 }
 
-bool makeFolder(const std::string& folder, std::string* error) {
-  if (!allowed(FileOp::MakeFolder, folder)) return fail(error, "无法创建文件夹");
-  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return fail(error, "无法创建文件夹");
-  return true;
-}
-
 FileLock::~FileLock() {
   release();
 }
@@ -285,6 +279,37 @@ FileLock::Result FileLock::take(const std::string& path, std::string* error) {
 void FileLock::release() {
   if (fd_ >= 0) ::close(fd_);  // closing the file gives the lock up
   fd_ = -1;
+}
+
+std::optional<bool> folderWritable(const std::string& folder, std::string* error) {
+  // The answers a failed look can give: not there, or not ours to write in.
+  const auto answers = [] {
+    return errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EPERM ||
+           errno == EROFS;
+  };
+  struct stat st {};
+  if (!allowed(FileOp::Stat, folder) || ::stat(folder.c_str(), &st) != 0) {
+    if (answers()) return false;
+    return fail(error, "无法查看文件夹 " + folder), std::nullopt;
+  }
+  if (!S_ISDIR(st.st_mode)) return false;
+  if (::access(folder.c_str(), W_OK | X_OK) == 0) return true;
+  if (answers()) return false;
+  return fail(error, "无法查看文件夹 " + folder), std::nullopt;
+}
+
+bool makeFolders(const std::string& folder, std::string* error) {
+  // From the top down, making only the folders that are missing; a player's own are private.
+  for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+    const std::string part = folder.substr(0, end);
+    struct stat st {};
+    if (!part.empty() && part.back() != '/' &&
+        !(::stat(part.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+      if (!allowed(FileOp::MakeFolder, part) || ::mkdir(part.c_str(), 0700) != 0)
+        return fail(error, "无法创建文件夹 " + part);
+    }
+    if (end == std::string::npos) return true;
+  }
 }
 
 }  // namespace thl

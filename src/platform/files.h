@@ -93,8 +93,6 @@ bool renameFile(const std::string& from, const std::string& to, std::string* err
 bool removeFile(const std::string& path, std::string* error);
 // Flushes a folder's list of names (renames, new and removed files) to the disk.
 bool syncFolder(const std::string& folder, std::string* error);
-// Creates a folder; one that is already there is no error.
-bool makeFolder(const std::string& folder, std::string* error);
 
 // An exclusive lock on a file, held for as long as the object lives and given up by the system
 // when the process ends in any way, so that the lock of a game that was killed is free at once.
@@ -116,5 +114,11 @@ class FileLock {
  private:
   int fd_ = -1;
 };
+
+// Whether a folder is there and files can be made in it: true, false (absent, not a folder, or
+// not writable by this program), or nothing with the error when the look itself failed.
+std::optional<bool> folderWritable(const std::string& folder, std::string* error);
+// Makes a folder and every missing folder above it; one that is already there is no error.
+bool makeFolders(const std::string& folder, std::string* error);
 
 }  // namespace thl

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
+#include "platform/files.h"
 
 namespace thl {
 
-Game::Game(Host& host, std::filesystem::path appPath) : host_(host), appPath_(std::move(appPath)) {}
+Game::Game(Host& host, std::filesystem::path appPath, std::filesystem::path saveFolder)
+    : host_(host),
+      appPath_(std::move(appPath)),
+      saveFolder_(saveFolder.empty() ? appPath_ / "memories" : std::move(saveFolder)) {}
 
 Game::~Game() {
   // Unload what is left, newest first, so no window or timer outlives the game.
@@ -16,7 +22,40 @@ std::string Game::path(std::string_view relative) const {
   std::string rel(relative);
   std::replace(rel.begin(), rel.end(), '\\', '/');
   while (!rel.empty() && rel.front() == '/') rel.erase(rel.begin());
+  constexpr std::string_view kSaves = "memories";
+  if (rel.starts_with(kSaves) && (rel.size() == kSaves.size() || rel[kSaves.size()] == '/')) {
+    rel.erase(0, kSaves.size());
+    while (!rel.empty() && rel.front() == '/') rel.erase(rel.begin());
+    return rel.empty() ? saveFolder_.string() : (saveFolder_ / std::filesystem::path(rel)).string();
+  }
   return (appPath_ / std::filesystem::path(rel)).string();
+}
+
+std::filesystem::path chooseSaveFolder(const std::filesystem::path& programFolder,
+                                       std::string* error) {
+  const std::filesystem::path beside = programFolder / "memories";
+  std::string why;
+  const std::optional<bool> writable = folderWritable(beside.string(), &why);
+  if (!writable) {
+    if (error) *error = why;
+    return beside;
+  }
+  if (*writable) return beside;
+  // An installed game: the player's own data folder. A relative XDG_DATA_HOME is no setting.
+  std::filesystem::path home;
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const char* user = std::getenv("HOME");
+  if (data != nullptr && data[0] == '/')
+    home = data;
+  else if (user != nullptr && user[0] == '/')
+    home = std::filesystem::path(user) / ".local/share";
+  if (home.empty()) {
+    if (error) *error = "找不到玩家的数据文件夹（HOME 和 XDG_DATA_HOME 都没有设置为绝对路径）";
+    return beside;
+  }
+  const std::filesystem::path folder = home / "tuohuanglu/memories";
+  if (!makeFolders(folder.string(), &why) && error) *error = why;
+  return folder;
 }
 
 void Game::registerScreen(const std::string& name, Factory factory) {

@@ -1,4 +1,5 @@
-// The running program: the game state, the screens by name, the host and the program folder.
+// The running program: the game state, the screens by name, the host, the program folder and the
+// save folder.
 #pragma once
 
 #include <filesystem>
@@ -23,8 +24,9 @@ class Game {
  public:
   using Factory = std::function<std::shared_ptr<Screen>(Game&)>;
 
-  // appPath is the program's folder, holding date/ and memories/.
-  Game(Host& host, std::filesystem::path appPath);
+  // appPath is the program's folder, holding date/; the saved game lives in saveFolder, by default
+  // memories/ beside date/.
+  Game(Host& host, std::filesystem::path appPath, std::filesystem::path saveFolder = {});
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
@@ -33,8 +35,9 @@ class Game {
 
   Host& host() const { return host_; }
   const std::filesystem::path& appPath() const { return appPath_; }
+  const std::filesystem::path& saveFolder() const { return saveFolder_; }
   // AppPath joined with a relative path as the game writes it ("\date\..." or "/memories/...");
-  // both slashes separate folders.
+  // both slashes separate folders, and memories/ stands for the save folder.
   std::string path(std::string_view relative) const;
 
   void registerScreen(const std::string& name, Factory factory);
@@ -82,6 +85,7 @@ class Game {
  private:
   Host& host_;
   std::filesystem::path appPath_;
+  std::filesystem::path saveFolder_;
   std::map<std::string, Factory> factories_;
   std::map<std::string, std::shared_ptr<Screen>> loaded_;
   std::vector<std::string> order_;  // load order, for loadedScreens()
@@ -102,6 +106,13 @@ class Game {
   BoxWatch watchBox() const;
   void endHandlerIfGone(const BoxWatch& watch) const;
 };
+
+// Where the saved game lives: memories/ beside the program when that folder is there and writable
+// (a build), else memories/ in the player's data folder ($XDG_DATA_HOME, by default
+// ~/.local/share, then tuohuanglu/), made when missing. When that cannot be had, error says why
+// and the folder returned is where the saves would have gone.
+std::filesystem::path chooseSaveFolder(const std::filesystem::path& programFolder,
+                                       std::string* error);
 
 // Registers every screen of the game.
 void registerScreens(Game& game);

@@ -23,7 +23,7 @@ bool parseGain(const std::string& field, Integer& out) {
 }  // namespace
 
 bool ReadFoodTable(const std::string& path, FoodRows& rows, std::string* error) {
-  const std::string where = "食物表文件 " + std::string(kFoodTablePath);
+  const std::string where = "食物表文件 " + path;
   const FileLook look = lookAt(path);
   if (look.absent()) {
     if (error) *error = "找不到" + where + "。";

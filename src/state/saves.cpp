@@ -512,7 +512,7 @@ SaveResult WriteSave(Game& game, std::string* error) {
   if (!writeGbkLines(p.checkWorking, checkLines(check), &why))
     return notSaved("无法写入 " + p.name(p.checkWorking));
   if (previous) {
-    if (!backupFolder && !makeFolder(b.folder, &why)) return notSaved("无法创建 " + b.shown);
+    if (!backupFolder && !makeFolders(b.folder, &why)) return notSaved("无法创建 " + b.shown);
     if (!writeGbkLines(b.checkWorking, checkLines(*previous), &why))
       return notSaved("无法写入 " + b.name(b.checkWorking));
   }

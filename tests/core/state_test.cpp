@@ -180,7 +180,8 @@ TEST_F(FoodTableTest, MissingOrBadGbkOrTooLong) {
   fs::remove(table());
   EXPECT_FALSE(LoadFoodTable(*game));
   EXPECT_EQ(lastBox().title, "错误");
-  EXPECT_NE(lastBox().text.find("找不到"), std::string::npos);
+  // The path as the player finds it on the disk: forward slashes only.
+  EXPECT_EQ(lastBox().text, "找不到食物表文件 " + table().string() + "。");
 }
 
 TEST_F(FoodTableTest, AFolderOrAFailedReadIsNoEmptyTable) {

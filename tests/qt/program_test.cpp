@@ -1,0 +1,155 @@
+// The program as a desktop starts it: its options, where it finds its data, and what every window
+// carries (the icon, the window class of its menu entry, Qt's own texts in Chinese).
+#include "program.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QTranslator>
+
+#include "app_setup.h"
+#include "fixture.h"
+
+namespace thl::test {
+namespace {
+
+struct Finished {
+  int code = -1;
+  QString out, err;
+};
+
+// The program with the given arguments, on no display at all.
+Finished runOptions(const QStringList& args) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(THL_PROGRAM), args);
+  EXPECT_TRUE(p.waitForFinished(30000));
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+          QString::fromUtf8(p.readAllStandardOutput()),
+          QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(ProgramTest, HelpAndVersionPrintAndAnUnknownOptionIsRefused) {
+  const QString usage = QStringLiteral(
+      "用法：tuohuanglu [选项]\n"
+      "拓荒录：单人即时生存经营游戏。不带选项时打开游戏的标题画面。\n"
+      "\n"
+      "选项：\n"
+      "  -h, --help     显示这段说明并退出\n"
+      "  -v, --version  显示版本并退出\n");
+  const QString version = QStringLiteral("tuohuanglu " THL_VERSION "\n");
+  struct Case {
+    QStringList args;
+    int code;
+    QString out, err;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, usage, ""},
+      {{"-h"}, 0, usage, ""},
+      {{"--version"}, 0, version, ""},
+      {{"-v", "--bogus"}, 0, version, ""},
+      {{"--bogus"},
+       2,
+       "",
+       "tuohuanglu：未知的选项 --bogus\n用 tuohuanglu --help 查看可用的选项。\n"},
+      {{"存档"}, 2, "", "tuohuanglu：未知的选项 存档\n用 tuohuanglu --help 查看可用的选项。\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qPrintable(c.args.join(' ')));
+    const Finished r = runOptions(c.args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.out.toStdString(), c.out.toStdString());
+    EXPECT_EQ(r.err.toStdString(), c.err.toStdString());
+  }
+  EXPECT_EQ(QStringLiteral(THL_VERSION), QStringLiteral(THL_PROJECT_VERSION));
+}
+
+TEST(ProgramTest, TheDataIsFoundBesideTheProgramOrInstalled) {
+  QTemporaryDir root;
+  const QString bin = root.filePath("bin"), installed = root.filePath("share/tuohuanglu");
+  QDir().mkpath(bin);
+  QStringList looked;
+  EXPECT_EQ(findDataFolder(bin, &looked), QString());
+  EXPECT_EQ(looked, QStringList({bin, installed}));
+  QDir().mkpath(installed + "/date");
+  EXPECT_EQ(findDataFolder(bin), installed);
+  QDir().mkpath(bin + "/date");  // a build: the data beside the program wins
+  EXPECT_EQ(findDataFolder(bin), bin);
+}
+
+TEST(ProgramTest, AProgramWithoutItsDataSaysSoAndQuits) {
+  QTemporaryDir root;
+  const QString bin = root.filePath("bin");
+  QDir().mkpath(bin);
+  QtHost host;
+  SeenBox seen;
+  answerNextBox("确定", &seen);
+  EXPECT_EQ(startGame(host, bin), 1);
+  EXPECT_EQ(seen.title, QString("错误"));
+  EXPECT_EQ(seen.text, "找不到游戏的数据（图片、音乐和食物表）。找过这些文件夹：\n" + bin +
+                           "/date\n" + root.filePath("share/tuohuanglu/date") +
+                           "\n请重新安装拓荒录。");
+  EXPECT_FALSE(host.anyWindowVisible());
+}
+
+class ProgramSetupTest : public ::testing::Test {
+ protected:
+  ProgramSetupTest() { setupApplication(THL_APP_DIR); }
+  ~ProgramSetupTest() override {
+    QApplication::setWindowIcon(QIcon());
+    for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
+      QApplication::removeTranslator(t);
+      delete t;
+    }
+  }
+};
+
+// Task bars group the windows by the class the menu entry names and show its icon.
+TEST_F(ProgramSetupTest, EveryWindowCarriesTheIconAndTheClassOfTheMenuEntry) {
+  QFile entry(QStringLiteral(THL_SOURCE_DIR "/data/" THL_APP_ID ".desktop"));
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+  const QStringList lines = QString::fromUtf8(entry.readAll()).split('\n');
+  EXPECT_TRUE(lines.contains("StartupWMClass=" + QApplication::applicationName()));
+  EXPECT_TRUE(lines.contains("Icon=" + QGuiApplication::desktopFileName()));
+  EXPECT_EQ(QApplication::applicationName(), QString("tuohuanglu"));
+  EXPECT_EQ(QGuiApplication::desktopFileName(), QString(THL_APP_ID));
+  EXPECT_EQ(QApplication::applicationVersion(), QString(THL_VERSION));
+
+  const QList<QSize> sizes = {{16, 16}, {22, 22}, {24, 24},   {32, 32},
+                              {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+  EXPECT_EQ(QApplication::windowIcon().availableSizes(), sizes);
+  QtHost host;
+  host.setQuitAction([] {});
+  Game game(host, THL_APP_DIR);
+  registerScreens(game);
+  game.start();
+  Screen* title = game.find("登录");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(host.window(*title)->windowIcon().availableSizes(), sizes);
+  QList<QSize> boxSizes;
+  answerNextBox("确定", nullptr,
+                [&](QWidget* box) { boxSizes = box->windowIcon().availableSizes(); });
+  game.msgBox("名字过长！请重试！", "错误");
+  EXPECT_EQ(boxSizes, sizes);
+}
+
+TEST_F(ProgramSetupTest, QtsOwnTextsAreInChinese) {
+  QLineEdit name;  // the name box's right-click menu
+  std::unique_ptr<QMenu> menu(name.createStandardContextMenu());
+  QStringList texts;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) texts << a->text();
+  ASSERT_EQ(texts.size(), 7) << qPrintable(texts.join(", "));
+  EXPECT_TRUE(texts[0].startsWith("撤消(&U)")) << qPrintable(texts.join(", "));
+  EXPECT_TRUE(texts[2].startsWith("剪切(&T)")) << qPrintable(texts.join(", "));
+  EXPECT_FALSE(texts.join(' ').contains("Undo")) << qPrintable(texts.join(", "));
+}
+
+}  // namespace
+}  // namespace thl::test
