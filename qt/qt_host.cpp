@@ -319,7 +319,12 @@ void QtHost::raiseFront() {
   std::sort(shown.begin(), shown.end(), [](const ScreenWindow* a, const ScreenWindow* b) {
     return a->shownSerial() < b->shownSerial();
   });
-  for (ScreenWindow* window : shown) window->bringToFront();
+  for (ScreenWindow* window : shown) {
+    // A window the player minimised comes back too.
+    if (window->isMinimized())
+      window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->bringToFront();
+  }
   if (QWidget* box = QApplication::activeModalWidget()) {
     box->raise();
     box->activateWindow();
