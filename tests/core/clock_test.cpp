@@ -17,7 +17,7 @@ const std::string kStayUp =
 class ClockTest : public GameTest {
  protected:
   void SetUp() override { startNewGame(); }
-  ClockScreen& clock() { return *game->find<ClockScreen>("时间"); }
+  ClockScreen& clock() { return loaded<ClockScreen>("时间"); }
   std::string time() const {
     const GameState& st = game->state;
     return num(st.HourTens) + num(st.HourUnits) + ":" + num(st.MinuteTens) + num(st.MinuteUnits);
@@ -312,7 +312,7 @@ class SleepTest : public ClockTest {
     host.advance(500);
     host.boxes.clear();
     host.answers = {Answer::Yes};
-    game->find("营地")->control("Label3")->click();
+    control("营地", "Label3").click();
     ASSERT_NE(screen("睡觉"), nullptr);
     ASSERT_EQ(screen("营地"), nullptr);
   }

@@ -21,7 +21,7 @@ class ConsoleTest : public GameTest {
     EXPECT_NE(screen("设置"), nullptr);  // the settings stay open beside it
     return console();
   }
-  ConsoleScreen& console() { return *game->find<ConsoleScreen>("控制台"); }
+  ConsoleScreen& console() { return loaded<ConsoleScreen>("控制台"); }
   // The player types into a box.
   void type(Control& box, const std::string& text) { box.setTextFromUser(text); }
   // The texts of Text1 to Text19.

@@ -81,7 +81,7 @@ class ExploreTest : public GameTest {
     game->show("地图");
     host.boxes.clear();
   }
-  MapScreen& map() { return *game->find<MapScreen>("地图"); }
+  MapScreen& map() { return loaded<MapScreen>("地图"); }
   // Explores with the confirmation answered Yes and the roll r.
   void explore(Control& picture, int roll, std::deque<double> more = {}) {
     host.answers.push_front(Answer::Yes);

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <source_location>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,18 @@ void fillDistinct(GameState& s);
 // comparable text.
 std::string saved(const GameState& s);
 
+// Thrown to end a test whose next step cannot run (a screen or control it needs is missing): the
+// test fails with the cause and the test program goes on with the next test.
+struct TestStopped : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Fails the test at the caller's line and stops it there.
+[[noreturn]] inline void stopTest(const std::source_location& where, const std::string& why) {
+  ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << why;
+  throw TestStopped(why);
+}
+
 class GameTest : public ::testing::Test {
  protected:
   GameTest() {
@@ -69,11 +83,18 @@ class GameTest : public ::testing::Test {
 
   GameState& s() { return game->state; }
   Screen* screen(const std::string& name) { return game->find(name); }
-  Control& control(const std::string& screenName, const std::string& name) {
-    Screen* sc = game->find(screenName);
-    EXPECT_NE(sc, nullptr) << screenName << " is not loaded";
-    Control* c = sc->control(name);
-    EXPECT_NE(c, nullptr) << name;
+  // A screen the test needs loaded, as its own class; when it is not, the test stops there.
+  template <class T = Screen>
+  T& loaded(const std::string& name,
+            const std::source_location& where = std::source_location::current()) {
+    T* sc = game->find<T>(name);
+    if (sc == nullptr) stopTest(where, name + " is not loaded");
+    return *sc;
+  }
+  Control& control(const std::string& screenName, const std::string& name,
+                   const std::source_location& where = std::source_location::current()) {
+    Control* c = loaded(screenName, where).control(name);
+    if (c == nullptr) stopTest(where, screenName + " has no control " + name);
     return *c;
   }
   void click(const std::string& screenName, const std::string& name) {

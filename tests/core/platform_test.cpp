@@ -207,7 +207,7 @@ class PlatformTest : public GameTest {
   PlatformTest() {
     game->registerScreen("probe", [](Game& g) { return std::make_shared<ProbeScreen>(g); });
   }
-  ProbeScreen& probe() { return *game->find<ProbeScreen>("probe"); }
+  ProbeScreen& probe() { return loaded<ProbeScreen>("probe"); }
 };
 
 TEST_F(PlatformTest, AScreenUnloadedByItsOwnHandlerFinishesSafely) {

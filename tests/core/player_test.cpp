@@ -20,7 +20,7 @@ class PlayerTest : public GameTest {
     if (screen("玩家") == nullptr) click("营地", "Label1");
     return player();
   }
-  PlayerScreen& player() { return *game->find<PlayerScreen>("玩家"); }
+  PlayerScreen& player() { return loaded<PlayerScreen>("玩家"); }
   // Leaves and comes back, so the screen loads afresh.
   PlayerScreen& reopen() {
     player().Label9.click();
@@ -46,7 +46,7 @@ class PlayerTest : public GameTest {
     }
     s().BagItemCount = static_cast<int>(names.size());
   }
-  Timer& recovery() { return game->find<ClockScreen>("时间")->Timer4; }
+  Timer& recovery() { return loaded<ClockScreen>("时间").Timer4; }
 };
 
 TEST(LevelUpCost, IsLSquaredPlus3LWithThe3LPartStoppingAt32767) {

@@ -10,7 +10,7 @@ namespace {
 
 class TitleTest : public GameTest {
  protected:
-  TitleScreen& title() { return *game->find<TitleScreen>("登录"); }
+  TitleScreen& title() { return loaded<TitleScreen>("登录"); }
   std::vector<std::string> mediaCommands() const {
     std::vector<std::string> out;
     for (const auto& m : host.media)
