@@ -547,21 +547,24 @@ std::string RandomPlayer::checkValues() {
   if (game_->find(PlayerScreen::kName) != nullptr && waited_ >= 200 &&
       (s.Hunger < -1 || s.Thirst < -1))
     return "the player screen left needs at " + num(s.Hunger) + "/" + num(s.Thirst);
-  const std::pair<const char*, long long> floors[] = {{"Gold", s.Gold - 0LL},
-                                                      {"Exp", s.Exp - 0LL},
-                                                      {"Level", s.Level - 1LL},
-                                                      {"CampLevel", s.CampLevel - 1LL},
-                                                      {"Survivors", s.Survivors - 0LL},
-                                                      {"Materials", s.Materials - 0LL},
-                                                      {"KillCount", s.KillCount - 0LL},
-                                                      {"ExploreCount", s.ExploreCount - 0LL},
-                                                      {"Day", s.Day - 1LL},
-                                                      {"Power", s.Power - 1LL},
-                                                      {"Luck", s.Luck - 1LL},
-                                                      {"BattleSeconds", s.BattleSeconds - 0LL},
-                                                      {"BattleTargets", s.BattleTargets - 0LL}};
-  for (const auto& [name, above] : floors)
-    if (above < 0) return std::string(name) + " went below its floor";
+  struct Floor {
+    const char* name;
+    long long value, floor;
+  } floors[] = {{"Gold", s.Gold, 0},
+                {"Exp", s.Exp, 0},
+                {"Level", s.Level, 1},
+                {"CampLevel", s.CampLevel, 1},
+                {"Survivors", s.Survivors, 0},
+                {"Materials", s.Materials, 0},
+                {"KillCount", s.KillCount, 0},
+                {"ExploreCount", s.ExploreCount, 0},
+                {"Day", s.Day, 1},
+                {"Power", s.Power, 1},
+                {"Luck", s.Luck, 1},
+                {"BattleSeconds", s.BattleSeconds, 0},
+                {"BattleTargets", s.BattleTargets, 0}};
+  for (const Floor& f : floors)
+    if (f.value < f.floor) return std::string(f.name) + " fell to " + num(f.value);
   for (std::size_t i = 0; i < 4; ++i)
     if (s.PlaceExplores[i] < 0)
       return "PlaceExplores " + num(static_cast<long long>(i)) + " negative";
