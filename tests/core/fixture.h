@@ -62,14 +62,21 @@ struct TestStopped : std::runtime_error {
   throw TestStopped(why);
 }
 
+// A program folder of a test's own under the temporary folder, with an empty memories/ folder.
+inline fs::path freshProgramFolder(const std::string& kind) {
+  static int counter = 0;
+  const fs::path dir =
+      fs::temp_directory_path() /
+      ("thl-" + kind + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "memories");
+  return dir;
+}
+
 class GameTest : public ::testing::Test {
  protected:
   GameTest() {
-    static int counter = 0;
-    dir = fs::temp_directory_path() /
-          ("thl-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "memories");
+    dir = freshProgramFolder("test");
     writeGbk(dir / "date/game/eatting.qrsv",
              {foodLine("面包", "  20", "   5"), foodLine("矿泉水", "   0", " 100"),
               foodLine("烤全鸡", " 160", "  20")});

@@ -733,11 +733,7 @@ std::string RandomPlayer::saveAndReadBack() {
 class Soak : public ::testing::Test {
  protected:
   Soak() {
-    static int counter = 0;
-    dir = fs::temp_directory_path() /
-          ("thl-soak-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "memories");
+    dir = freshProgramFolder("soak");
     fs::create_directories(dir / "date/game");
     fs::copy_file(fs::path(THL_APP_DIR) / "date/game/eatting.qrsv", dir / "date/game/eatting.qrsv");
   }
