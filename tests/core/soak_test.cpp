@@ -99,6 +99,7 @@ class RandomPlayer {
   std::string typedNumber(long long v);
   long long wait();
 
+  void record();
   std::string check();
   std::string checkScreens();
   std::string checkClock();
@@ -319,6 +320,7 @@ void RandomPlayer::act(const Choice& c) {
       control.click();
       if (verifyWrite_) consoleBroken_ = writtenAsTyped();
       verifyWrite_ = false;
+      if (action_ == "登录 Label2" && !control.enabled()) ++tally_["games loaded"];
       break;
     case Use::DblClick:
       action_ += " double click";
@@ -357,8 +359,7 @@ long long RandomPlayer::wait() {
 }
 
 std::string RandomPlayer::play(int days) {
-  for (;;) {
-    if (days_ >= days) return "";
+  while (days_ < days) {
     ++step_;
     host_->boxes.clear();
     host_->media.clear();
@@ -398,33 +399,7 @@ std::string RandomPlayer::play(int days) {
       nextRoundTrip_ += 2;
       broken = saveAndReadBack();
     }
-    for (const auto& entry : host_->screenLog) {
-      if (entry == "load 时间") ++tally_["games"];
-      if (entry == "load 睡觉") ++tally_["sleeps"];
-      // A console that went away takes what was typed into it along.
-      if (entry.ends_with(" 控制台")) typed_.clear();
-    }
-    static const std::pair<const char*, const char*> told[] = {
-        {"探索 ", "explorations asked"},
-        {"你一无所获", "nothing found"},
-        {"恭喜你获得了", "foods found"},
-        {"你在搜索", "monsters met"},
-        {"恭喜你击退了怪物", "battles won"},
-        {"你未能将怪物击退", "battles lost"},
-        {"你花了", "purchases"},
-        {"完成了*", "tasks handed in"},
-        {"升级将消耗", "level-ups asked"},
-        {"你使用", "props used"},
-        {"你行动了一整天", "nights awake"},
-        {"游戏保存成功", "saves from the settings"}};
-    for (const auto& b : host_->boxes) {
-      if (b.text.ends_with("你死了！")) ++tally_["deaths"];
-      for (const auto& [start, what] : told)
-        if (b.text.starts_with(start)) ++tally_[what];
-    }
-    if (action_.starts_with("登录 Label2") && game_->find(TitleScreen::kName) == nullptr)
-      ++tally_["games loaded"];
-    if (consoleWrote_) ++tally_["console writes"];
+    record();
     if (days_ != daysBefore) lastDay_ = step_;
     if (broken.empty() && step_ - lastDay_ > 50000) broken = "no game day passed in 50000 steps";
     if (!broken.empty()) {
@@ -434,6 +409,36 @@ std::string RandomPlayer::play(int days) {
       return out.str();
     }
   }
+  return "";
+}
+
+// Counts what the step did, by the screens it loaded and the boxes it showed.
+void RandomPlayer::record() {
+  for (const auto& entry : host_->screenLog) {
+    if (entry == "load 时间") ++tally_["games"];
+    if (entry == "load 睡觉") ++tally_["sleeps"];
+    // A console that went away takes what was typed into it along.
+    if (entry.ends_with(" 控制台")) typed_.clear();
+  }
+  static const std::pair<const char*, const char*> told[] = {
+      {"探索 ", "explorations asked"},
+      {"你一无所获", "nothing found"},
+      {"恭喜你获得了", "foods found"},
+      {"你在搜索", "monsters met"},
+      {"恭喜你击退了怪物", "battles won"},
+      {"你未能将怪物击退", "battles lost"},
+      {"你花了", "purchases"},
+      {"完成了*", "tasks handed in"},
+      {"升级将消耗", "level-ups asked"},
+      {"你使用", "props used"},
+      {"你行动了一整天", "nights awake"},
+      {"游戏保存成功", "saves from the settings"}};
+  for (const auto& b : host_->boxes) {
+    if (b.text.ends_with("你死了！")) ++tally_["deaths"];
+    for (const auto& [start, what] : told)
+      if (b.text.starts_with(start)) ++tally_[what];
+  }
+  if (consoleWrote_) ++tally_["console writes"];
 }
 
 std::string RandomPlayer::check() {
