@@ -11,7 +11,7 @@ namespace thl::test {
 class CampFixture : public GameTest {
  protected:
   void SetUp() override { startNewGame(); }
-  CampScreen& camp() { return *game->find<CampScreen>("营地"); }
+  CampScreen& camp() { return loaded<CampScreen>("营地"); }
   // The names of the panels shown, e.g. "Frame1".
   std::string visiblePanel() {
     std::string out;

@@ -59,11 +59,14 @@ TEST_F(CampTest, TheUpgradeAsksThenChecksMaterialsAndSurvivors) {
     ASSERT_GE(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, "升级需要消耗" + num(c.level * 5LL) + "个建筑材料，需要达到" +
                                       num(c.level * 10LL) + "人力。\r\n是否确认升级？");
+    EXPECT_EQ(host.boxes[0].title, "提示");
     EXPECT_EQ(host.boxes[0].buttons, Buttons::YesNo);
     const bool refused = c.answer == Answer::Yes && !c.upgraded;
     EXPECT_EQ(host.boxes.size(), refused ? 2u : 1u) << c.level;
     if (refused) {
       EXPECT_EQ(lastBox().text, "条件不足，无法升级！");
+      EXPECT_EQ(lastBox().title, "提示");
+      EXPECT_EQ(lastBox().buttons, Buttons::Ok);
     }
     EXPECT_EQ(s().CampLevel, c.upgraded ? c.level + 1 : c.level);
     EXPECT_EQ(s().Materials, c.upgraded ? c.materials - c.level * 5 : c.materials);
@@ -134,11 +137,13 @@ TEST_F(CampTest, SleepIsOfferedFrom21To659) {
     host.answers = {Answer::No};
     camp().Label3.click();
     ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(lastBox().title, "提示") << c.hour;
     if (c.offered) {
       EXPECT_EQ(lastBox().text, "睡觉将回复一定的健康值,是否睡觉？") << c.hour;
       EXPECT_EQ(lastBox().buttons, Buttons::YesNo);
     } else {
       EXPECT_EQ(lastBox().text, "现在好像睡不着呢..请在晚上21点至早上7点来睡觉吧。") << c.hour;
+      EXPECT_EQ(lastBox().buttons, Buttons::Ok);
     }
   }
   EXPECT_NE(screen("营地"), nullptr);
@@ -197,12 +202,48 @@ TEST_F(CampTest, TheTaskBoxesOfANewGame) {
   EXPECT_FALSE(camp().Shape1.visible());
   host.advance(1400);
   EXPECT_FALSE(camp().Shape1.visible());
-  // One exploration later the main task is ready: back at the camp the task dot blinks.
+  // One exploration later the main task is ready: back at the camp the task dot blinks, at the
+  // corner of "任务" wherever it was, every 350 ms.
   s().ExploreCount = 1;
   reenter();
   EXPECT_TRUE(camp().Timer2.enabled());
-  host.advance(350);
-  EXPECT_TRUE(camp().Shape1.visible());
+  camp().Shape1.setRect({0, 0, 240, 240});
+  camp().RTask();
+  EXPECT_EQ(camp().Shape1.rect(), (Rect{11040, 6840, 240, 240}));
+  EXPECT_EQ(camp().Timer2.interval(), 350);
+  std::vector<bool> seen;
+  for (int ms : {349, 1, 349, 1, 349, 1}) {
+    host.advance(ms);
+    seen.push_back(camp().Shape1.visible());
+  }
+  EXPECT_EQ(seen, (std::vector<bool>{false, true, true, false, false, true}));
+}
+
+// The dot looks at all three boxes: a complete task in any one of them lights it.
+TEST_F(CampTest, TheTaskDotLightsForACompleteTaskInAnyBox) {
+  struct Case {
+    const char* box;
+    const char* tag;
+    bool mainDone;
+    std::int16_t explorations, day;
+  } cases[] = {
+      {"Text4", "0", false, 1, 1},  // the first main task: one exploration
+      {"Text5", "7", true, 8, 1},   // the daily task: eight (the main box then holds nothing)
+      {"Text6", "8", false, 0, 3},  // the survival reward: day 3
+  };
+  for (const auto& c : cases) {
+    s().TaskDone[0] = c.mainDone;
+    s().ExploreCount = c.explorations;
+    s().Day = c.day;
+    reenter();
+    EXPECT_EQ(control("营地", c.box).tag(), c.tag);
+    EXPECT_TRUE(camp().Timer2.enabled()) << c.box;
+    s().TaskDone[0] = false;
+    s().ExploreCount = 0;
+    s().Day = 1;
+    reenter();
+    EXPECT_FALSE(camp().Timer2.enabled()) << c.box;
+  }
 }
 
 TEST_F(CampTest, OnlyTwoSideTasksAreShown) {
@@ -225,6 +266,16 @@ TEST_F(CampTest, SettingsLeaveTheCampForTheSettingsScreen) {
   EXPECT_EQ(host.screenLog, (std::vector<std::string>{"load 设置", "unload 营地"}));
   ASSERT_NE(screen("设置"), nullptr);
   EXPECT_TRUE(screen("设置")->visible());
+}
+
+TEST_F(CampTest, SleepingShowsTheSleepScreenThenLeavesTheCamp) {
+  s().Hour = 22;
+  host.screenLog.clear();
+  host.answers = {Answer::Yes};
+  camp().Label3.click();
+  EXPECT_EQ(host.screenLog, (std::vector<std::string>{"load 睡觉", "unload 营地"}));
+  ASSERT_NE(screen("睡觉"), nullptr);
+  EXPECT_TRUE(screen("睡觉")->visible());
 }
 
 TEST_F(CampTest, ThePlayerStatusLeavesTheCampForThePlayerScreen) {

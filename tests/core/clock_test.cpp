@@ -17,7 +17,7 @@ const std::string kStayUp =
 class ClockTest : public GameTest {
  protected:
   void SetUp() override { startNewGame(); }
-  ClockScreen& clock() { return *game->find<ClockScreen>("时间"); }
+  ClockScreen& clock() { return loaded<ClockScreen>("时间"); }
   std::string time() const {
     const GameState& st = game->state;
     return num(st.HourTens) + num(st.HourUnits) + ":" + num(st.MinuteTens) + num(st.MinuteUnits);
@@ -194,21 +194,22 @@ TEST_F(ClockTest, HungerAndThirstFallEvery4Seconds) {
 }
 
 TEST_F(ClockTest, HealthFallsWithHungerAndThirst) {
+  // The health round is moved off the needs round (rounds at 1800 + 8000 k, the needs fall at
+  // 800 + 4000 k), so that each case sets the needs just before the health round sees them.
+  host.advance(1000);
+  clock().Timer3.setEnabled(false);
+  clock().Timer3.setEnabled(true);
   struct Case {
     std::int16_t hunger, thirst;
     int loss;
-  } cases[] = {{399, 1000, 6}, {1000, 399, 4}, {199, 1000, 9},
-               {1000, 199, 8}, {150, 150, 17}, {401, 401, 0}};
+  } cases[] = {{399, 1000, 6}, {400, 1000, 0}, {1000, 399, 4}, {1000, 400, 0}, {199, 1000, 9},
+               {200, 1000, 6}, {1000, 199, 8}, {1000, 200, 4}, {150, 150, 17}, {400, 400, 0}};
   for (const auto& c : cases) {
-    game->show("登录");
-    host.inputs = {"小明"};
-    click("登录", "Label1");
-    host.advance(800);
-    host.advance(4000);  // line up just after a needs tick
+    host.advance(7999);
     s().Hunger = c.hunger;
     s().Thirst = c.thirst;
     s().Health = 500;
-    host.advance(4000);  // the 8 s health timer fires here, with the needs one
+    host.advance(1);
     EXPECT_EQ(s().Health, 500 - c.loss) << c.hunger << "/" << c.thirst;
   }
 }
@@ -217,13 +218,25 @@ TEST_F(ClockTest, HealthIsRegainedOnlyOnceSwitchedOnAndWellFed) {
   s().Health = 900;
   host.advance(20000);
   EXPECT_EQ(s().Health, 900);  // off in a new game
+  // Switched on at 21 s: the regain rounds (31 s, 41 s, ...) fall between the needs rounds, so
+  // each case sets the needs just before the regain round sees them.
+  host.advance(200);
   s().Power = 3;
   clock().Timer4.setEnabled(true);
-  host.advance(10000);
-  EXPECT_EQ(s().Health, 908);
-  s().Hunger = 600;
-  host.advance(10000);
-  EXPECT_EQ(s().Health, 908);
+  struct Case {
+    std::int16_t hunger, thirst;
+    int gain;
+  } cases[] = {{601, 601, 8}, {600, 1000, 0}, {1000, 600, 0}, {601, 601, 8}};
+  int health = 900;
+  for (const auto& c : cases) {
+    host.advance(9999);
+    s().Hunger = c.hunger;
+    s().Thirst = c.thirst;
+    s().Health = health;
+    host.advance(1);
+    health += c.gain;
+    EXPECT_EQ(s().Health, health) << c.hunger << "/" << c.thirst;
+  }
 }
 
 TEST_F(ClockTest, DeathReturnsToTheTitleScreen) {
@@ -312,7 +325,7 @@ class SleepTest : public ClockTest {
     host.advance(500);
     host.boxes.clear();
     host.answers = {Answer::Yes};
-    game->find("营地")->control("Label3")->click();
+    control("营地", "Label3").click();
     ASSERT_NE(screen("睡觉"), nullptr);
     ASSERT_EQ(screen("营地"), nullptr);
   }
@@ -326,6 +339,22 @@ TEST_F(SleepTest, GoingToSleepMarksTheDayAndGivesFiveHealth) {
   EXPECT_EQ(s().Health, 705);
   EXPECT_EQ(countdown(), "");
   EXPECT_EQ(screen("睡觉")->closeAction(), CloseAction::Ignore);
+}
+
+// Death takes the sleep screen down with the rest of the game: a sleep left running would open a
+// camp over the title screen 8 s later, with no clock.
+TEST_F(SleepTest, ADeathDuringTheSleepEndsTheSleepToo) {
+  sleepAt(2, 1, 3, 0);
+  host.advance(2000);
+  ASSERT_NE(screen("睡觉"), nullptr);
+  s().Health = 0;
+  host.advance(500);  // the clock's next tick
+  EXPECT_EQ(lastBox().text, "小明你死了！");
+  EXPECT_EQ(screen("睡觉"), nullptr);
+  EXPECT_EQ(screen("时间"), nullptr);
+  host.advance(10000);
+  EXPECT_EQ(screen("营地"), nullptr);
+  EXPECT_EQ(game->loadedScreens(), std::vector<Screen*>{screen("登录")});
 }
 
 TEST_F(SleepTest, At2130EachSecondIsAnHourAcrossMidnightWithoutThePenalty) {

@@ -36,7 +36,7 @@ class CombatTest : public GameTest {
   void SetUp() override {
     startNewGame();
     // The clock's needs would take 1 from hunger and thirst every 4 s of a battle.
-    game->find<ClockScreen>("时间")->Timer2.setEnabled(false);
+    loaded<ClockScreen>("时间").Timer2.setEnabled(false);
     GameState& st = s();
     st.Hunger = 777;
     st.Thirst = 555;
@@ -59,7 +59,7 @@ class CombatTest : public GameTest {
     host.randoms.push_back(pick(d, 100, 1));
     game->show("杀怪");
     game->unload("地图");
-    return *game->find<CombatScreen>("杀怪");
+    return loaded<CombatScreen>("杀怪");
   }
   // Scripts the draws of one hit: the picture's new top and left, then the attack sound s.
   void scriptHit(int top, int left, int sound) {

@@ -21,7 +21,7 @@ class ConsoleTest : public GameTest {
     EXPECT_NE(screen("设置"), nullptr);  // the settings stay open beside it
     return console();
   }
-  ConsoleScreen& console() { return *game->find<ConsoleScreen>("控制台"); }
+  ConsoleScreen& console() { return loaded<ConsoleScreen>("控制台"); }
   // The player types into a box.
   void type(Control& box, const std::string& text) { box.setTextFromUser(text); }
   // The texts of Text1 to Text19.
@@ -148,6 +148,11 @@ TEST_F(ConsoleTest, WriteBackPutsEachBoxIntoItsOwnValueAndNothingElse) {
   type(c.Text19, twenty);
   c.Command2.click();
   EXPECT_EQ(st.PlayerName, twenty);
+  // An empty name too, as typed.
+  type(c.Text19, "");
+  c.Command2.click();
+  EXPECT_EQ(st.PlayerName, "");
+  EXPECT_TRUE(host.boxes.empty());
   // The clock takes the digits at its first tick once the game goes on (the settings opened at the
   // clock's loading, so no minute is due yet).
   click("设置", "Command3");

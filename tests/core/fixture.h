@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <source_location>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,15 +50,35 @@ void fillDistinct(GameState& s);
 // comparable text.
 std::string saved(const GameState& s);
 
+// Thrown to end a test whose next step cannot run (a screen or control it needs is missing): the
+// test fails with the cause and the test program goes on with the next test.
+struct TestStopped : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Fails the test at the caller's line and stops it there.
+[[noreturn]] inline void stopTest(const std::source_location& where, const std::string& why) {
+  ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << why;
+  throw TestStopped(why);
+}
+
+// A program folder of a test's own under the temporary folder, with an empty memories/ folder.
+inline fs::path freshProgramFolder(const std::string& kind,
+                                   const fs::path& base = fs::temp_directory_path()) {
+  static int counter = 0;
+  const fs::path dir =
+      base / ("thl-" + kind + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "memories");
+  return dir;
+}
+
 class GameTest : public ::testing::Test {
  protected:
   // The program folder goes under base: the system's temporary folder unless a test asks for
   // another (one in memory, where a test flushes thousands of saves to the disk).
   explicit GameTest(const fs::path& base = fs::temp_directory_path()) {
-    static int counter = 0;
-    dir = base / ("thl-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "memories");
+    dir = freshProgramFolder("test", base);
     writeGbk(dir / "date/game/eatting.qrsv",
              {foodLine("面包", "  20", "   5"), foodLine("矿泉水", "   0", " 100"),
               foodLine("烤全鸡", " 160", "  20")});
@@ -70,11 +92,18 @@ class GameTest : public ::testing::Test {
 
   GameState& s() { return game->state; }
   Screen* screen(const std::string& name) { return game->find(name); }
-  Control& control(const std::string& screenName, const std::string& name) {
-    Screen* sc = game->find(screenName);
-    EXPECT_NE(sc, nullptr) << screenName << " is not loaded";
-    Control* c = sc->control(name);
-    EXPECT_NE(c, nullptr) << name;
+  // A screen the test needs loaded, as its own class; when it is not, the test stops there.
+  template <class T = Screen>
+  T& loaded(const std::string& name,
+            const std::source_location& where = std::source_location::current()) {
+    T* sc = game->find<T>(name);
+    if (sc == nullptr) stopTest(where, name + " is not loaded");
+    return *sc;
+  }
+  Control& control(const std::string& screenName, const std::string& name,
+                   const std::source_location& where = std::source_location::current()) {
+    Control* c = loaded(screenName, where).control(name);
+    if (c == nullptr) stopTest(where, screenName + " has no control " + name);
     return *c;
   }
   void click(const std::string& screenName, const std::string& name) {

@@ -59,17 +59,19 @@ TEST(FoodGrades, GainsAreExactDecimalProductsFloored) {
 class FoodBoxTest : public GameTest {
  protected:
   FoodBoxTest() {
-    // Sums 50, 150, 251, 151 and -3: the edges of the three levels.
+    // Sums 50, 150, 251, 151, -3, 51 and 250: the edges of the three levels.
     GameState& st = s();
     st.FoodName = {"",
                    "面包          ",
                    "烤鱼          ",
                    "满汉全席      ",
                    "烤全鸡        ",
-                   "苦瓜          "};
-    st.FoodHunger = {0, 45, 100, 200, 131, 2};
-    st.FoodThirst = {0, 5, 50, 51, 20, -5};
-    st.FoodCount = 5;
+                   "苦瓜          ",
+                   "薯条          ",
+                   "火锅          "};
+    st.FoodHunger = {0, 45, 100, 200, 131, 2, 50, 200};
+    st.FoodThirst = {0, 5, 50, 51, 20, -5, 1, 50};
+    st.FoodCount = 7;
     st.Luck = 1;
     st.BagFoodName = {"良*水          ", "精*饼          ", "优*汤          "};
     st.BagFoodHunger = {1, 2, 3};
@@ -108,6 +110,10 @@ TEST_F(FoodBoxTest, EachLevelTakesItsSumsOnly) {
       {1, {row(2), row(1), roll(12)}, "优*面包          ", 54, 6},             // 50 fits level 1
       {1, {row(5), roll(33)}, "良*苦瓜          ", 2, -5},                     // a negative sum too
       {3, {row(2), row(3), row(4), roll(100)}, "良*烤全鸡        ", 131, 20},  // 150, 251 no
+      {1, {row(6), row(1), roll(33)}, "良*面包          ", 45, 5},             // 51 is past level 1
+      {2, {row(1), row(6), roll(33)}, "良*薯条          ", 50, 1},             // 51 is level 2
+      {3, {row(7), roll(33)}, "良*火锅          ", 200, 50},          // 250 is still level 3
+      {2, {row(7), row(2), roll(33)}, "良*烤鱼          ", 100, 50},  // but not level 2
   };
   for (const auto& c : cases) {
     host.randoms.assign(c.draws.begin(), c.draws.end());
@@ -124,6 +130,7 @@ TEST_F(FoodBoxTest, EachLevelTakesItsSumsOnly) {
 
 TEST_F(FoodBoxTest, ATableWithoutTheLevelOrAFullBagChangesNothing) {
   s().FoodHunger[4] = 0;  // no food of level 3 is left
+  s().FoodHunger[7] = 0;
   const auto before = s().BagFoodName;
   host.randoms = {0.1, 0.2};
   FoodBox3(*game);
@@ -134,7 +141,7 @@ TEST_F(FoodBoxTest, ATableWithoutTheLevelOrAFullBagChangesNothing) {
   s().FoodCount = 0;                   // an empty table
   FoodBox1(*game);
   EXPECT_EQ(lastBox().text, "食品箱子是空的：食物表里没有1级食物。");
-  s().FoodCount = 5;
+  s().FoodCount = 7;
   s().BagFoodCount = 32767;
   FoodBox1(*game);
   EXPECT_EQ(lastBox().text, "背包里的食物已经放满了，这个食品箱子里的食物放不下了。");

@@ -207,7 +207,7 @@ class PlatformTest : public GameTest {
   PlatformTest() {
     game->registerScreen("probe", [](Game& g) { return std::make_shared<ProbeScreen>(g); });
   }
-  ProbeScreen& probe() { return *game->find<ProbeScreen>("probe"); }
+  ProbeScreen& probe() { return loaded<ProbeScreen>("probe"); }
 };
 
 TEST_F(PlatformTest, AScreenUnloadedByItsOwnHandlerFinishesSafely) {
@@ -380,6 +380,22 @@ TEST_F(PlatformTest, UnknownScreensAreNotShown) {
 TEST_F(PlatformTest, PathsTakeBothSlashes) {
   EXPECT_EQ(game->path("\\date\\game\\eatting.qrsv"), (dir / "date/game/eatting.qrsv").string());
   EXPECT_EQ(game->path("/memories/ID.qrsv"), (dir / "memories/ID.qrsv").string());
+}
+
+// The generator is never seeded from anything that varies (the clock, an address): two games
+// started one after the other draw the same numbers, and the same as every earlier start.
+TEST(RandomDraws, EveryStartReplaysTheSameSequence) {
+  HeadlessHost first;
+  HeadlessHost second;
+  std::vector<double> a, b;
+  for (int i = 0; i < 1000; ++i) {
+    a.push_back(first.random());
+    b.push_back(second.random());
+  }
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a[0], 0x1.21d83c701e572p-1);
+  EXPECT_EQ(a[1], 0x1.23f1ee94a2155p-1);
+  EXPECT_EQ(a[2], 0x1.e569d6ef82c4ap-1);
 }
 
 TEST_F(PlatformTest, DrawsAreIntOfRndTimesNPlusA) {

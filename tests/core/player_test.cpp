@@ -20,7 +20,7 @@ class PlayerTest : public GameTest {
     if (screen("玩家") == nullptr) click("营地", "Label1");
     return player();
   }
-  PlayerScreen& player() { return *game->find<PlayerScreen>("玩家"); }
+  PlayerScreen& player() { return loaded<PlayerScreen>("玩家"); }
   // Leaves and comes back, so the screen loads afresh.
   PlayerScreen& reopen() {
     player().Label9.click();
@@ -46,7 +46,7 @@ class PlayerTest : public GameTest {
     }
     s().BagItemCount = static_cast<int>(names.size());
   }
-  Timer& recovery() { return game->find<ClockScreen>("时间")->Timer4; }
+  Timer& recovery() { return loaded<ClockScreen>("时间").Timer4; }
 };
 
 TEST(LevelUpCost, IsLSquaredPlus3LWithThe3LPartStoppingAt32767) {
@@ -163,7 +163,11 @@ TEST_F(PlayerTest, EveryFifthLevelAddsTwoPowerAfterTheSound) {
   struct Case {
     int from;
     bool bonus;
-  } cases[] = {{3, false}, {4, true}, {5, false}, {9, true}};
+    const char* question;
+  } cases[] = {{3, false, "升级将消耗18点经验值，回复60点饥饿值和口渴值。是否升级？"},
+               {4, true, "升级将消耗28点经验值，回复80点饥饿值和口渴值。是否升级？"},
+               {5, false, "升级将消耗40点经验值，回复100点饥饿值和口渴值。是否升级？"},
+               {9, true, "升级将消耗108点经验值，回复180点饥饿值和口渴值。是否升级？"}};
   PlayerScreen& p = open();
   for (const Case& c : cases) {
     s().Level = c.from;
@@ -172,15 +176,24 @@ TEST_F(PlayerTest, EveryFifthLevelAddsTwoPowerAfterTheSound) {
     host.advance(200);  // the refresh turns the button on
     host.boxes.clear();
     host.media.clear();
+    // What the five-level message finds when it opens: the sound played, the power raised.
+    std::string seenAtMessage;
+    host.whileBoxOpen = [&](const HeadlessHost::Box& b) {
+      if (b.title == "升级" && b.buttons == Buttons::Ok)
+        seenAtMessage = num(static_cast<long long>(sounds().size())) + " " + num(s().Power);
+    };
     p.Command2.click();  // Yes by default
+    host.whileBoxOpen = nullptr;
     EXPECT_EQ(s().Level, c.from + 1);
     EXPECT_EQ(s().Power, c.bonus ? 13 : 11) << c.from;
     ASSERT_EQ(host.boxes.size(), c.bonus ? 2u : 1u) << c.from;
+    EXPECT_EQ(host.boxes[0].text, c.question);
     if (c.bonus) {
       EXPECT_EQ(host.boxes[1].text, "每升5级就可以增加2点战斗力哦！");
       EXPECT_EQ(host.boxes[1].title, "升级");
-      EXPECT_EQ(sounds().size(), 1u);  // played before the message
+      EXPECT_EQ(seenAtMessage, "1 13") << c.from;
     }
+    EXPECT_EQ(sounds(), (std::vector<std::string>{game->path("\\date\\backmusic\\upgrade.mp3")}));
   }
 }
 

@@ -19,8 +19,8 @@ class SettingsTest : public GameTest {
     host.boxes.clear();
   }
   ~SettingsTest() override { setFileHook(nullptr); }
-  ClockScreen& clock() { return *game->find<ClockScreen>("时间"); }
-  SettingsScreen& settings() { return *game->find<SettingsScreen>("设置"); }
+  ClockScreen& clock() { return loaded<ClockScreen>("时间"); }
+  SettingsScreen& settings() { return loaded<SettingsScreen>("设置"); }
   // Opens the settings from the camp, as the player does.
   SettingsScreen& open() {
     click("营地", "Command1");

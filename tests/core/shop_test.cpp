@@ -50,17 +50,27 @@ class ShopTest : public CampFixture {
 TEST_F(ShopTest, OpensFromCampLevel2Only) {
   reenter();
   s().CampLevel = 1;
-  host.boxes.clear();
-  camp().Label5.click();
-  ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(lastBox().text, "营地到达2级即可开启商店！");
-  EXPECT_EQ(lastBox().title, "提示");
-  EXPECT_EQ(visiblePanel(), "Frame1");
+  // A closed shop leaves whichever panel is shown as it was.
+  const std::pair<const char*, const char*> panels[] = {
+      {"Label6", "Frame1"}, {"Label8", "Frame3"}, {"Label9", "Frame4"}, {"Label6", "Frame1"}};
+  for (const auto& [label, panel] : panels) {
+    control("营地", label).click();
+    host.boxes.clear();
+    camp().Label5.click();
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(lastBox().text, "营地到达2级即可开启商店！");
+    EXPECT_EQ(lastBox().title, "提示");
+    EXPECT_EQ(visiblePanel(), panel);
+  }
   EXPECT_TRUE(camp().List1.rows().empty());
   s().CampLevel = 2;
   camp().Label5.click();
   EXPECT_EQ(visiblePanel(), "Frame2");
   EXPECT_EQ(host.boxes.size(), 1u);
+  s().CampLevel = 1;  // the shop itself too, when the level falls below 2 (the console)
+  camp().Label5.click();
+  EXPECT_EQ(visiblePanel(), "Frame2");
+  EXPECT_EQ(host.boxes.size(), 2u);
 }
 
 TEST_F(ShopTest, TwelveRowsNumberedWithNameAndPrice) {
@@ -86,6 +96,13 @@ TEST_F(ShopTest, EachRowShowsAndSellsItsOwnProp) {
     s().Gold = g.price;
     host.boxes.clear();
     host.media.clear();
+    // What the thanks box finds when it opens: paid, counted, shown and played.
+    std::string seenWhenThanked;
+    host.whileBoxOpen = [&](const HeadlessHost::Box&) {
+      seenWhenThanked = num(s().Gold) + " " + num(s().BagItemCount) + " " +
+                        camp().Label12.caption() + " " +
+                        num(static_cast<long long>(sounds().size()));
+    };
     camp().List1.clickRow(r);
     EXPECT_EQ(camp().SelectedRow, r);
     EXPECT_EQ(camp().Text2.text(), g.name);
@@ -101,6 +118,8 @@ TEST_F(ShopTest, EachRowShowsAndSellsItsOwnProp) {
     EXPECT_EQ(s().BagItemName[r + 1], g.name);
     EXPECT_EQ(s().BagItemInfo[r + 1], s().ItemInfo[g.index]);
     EXPECT_EQ(sounds(), std::vector<std::string>{game->path(kGet)});
+    EXPECT_EQ(seenWhenThanked, "0 " + num(r + 2) + " 我的金币：0 1");
+    host.whileBoxOpen = nullptr;
   }
   EXPECT_EQ(s().BagItemName[0], "怪物结晶");
 }

@@ -10,7 +10,7 @@ namespace {
 
 class TitleTest : public GameTest {
  protected:
-  TitleScreen& title() { return *game->find<TitleScreen>("登录"); }
+  TitleScreen& title() { return loaded<TitleScreen>("登录"); }
   std::vector<std::string> mediaCommands() const {
     std::vector<std::string> out;
     for (const auto& m : host.media)
@@ -185,11 +185,19 @@ TEST_F(TitleTest, LoadingAGameChecksTheFourFiles) {
   title().Label2.click();
   EXPECT_EQ(lastBox().text, "未发现存档！");
   EXPECT_EQ(lastBox().title, "错误");
-  writeGbk(dir / "memories/ID.qrsv", {"x"});
+  // The other three without ID are no save either.
   writeGbk(dir / "memories/IDL.qrsv", {});
+  writeGbk(dir / "memories/IDF.qrsv", {});
   writeGbk(dir / "memories/IDT.qrsv", {});
+  host.boxes.clear();
+  title().Label2.click();
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"未发现存档！"});
+  EXPECT_EQ(lastBox().title, "错误");
+  writeGbk(dir / "memories/ID.qrsv", {"x"});
+  fs::remove(dir / "memories/IDF.qrsv");
   title().Label2.click();
   EXPECT_EQ(lastBox().text, "存档损坏！");  // IDF is missing
+  EXPECT_EQ(lastBox().title, "错误");
   // All four present, but the main record is rubbish.
   writeGbk(dir / "memories/IDF.qrsv", {});
   title().Label2.click();
@@ -211,6 +219,7 @@ TEST_F(TitleTest, ASavedGameComesBackAndTheEyesGiveNothing) {
   game->show("登录");  // back to the title, as after a death
   EXPECT_EQ(s().Gold, 0);
   host.boxes.clear();
+  const std::string flickerBefore = title().Image2.picture();
   title().Label2.click();
   EXPECT_TRUE(host.boxes.empty());
   EXPECT_TRUE(title().Image1.visible());
@@ -218,7 +227,21 @@ TEST_F(TitleTest, ASavedGameComesBackAndTheEyesGiveNothing) {
   EXPECT_EQ(s().Gold, 4321);
   EXPECT_EQ(s().PlayerName, "老王");
   EXPECT_EQ(s().FoodCount, 3);
-  host.advance(800);
+  // The menu is off while the game starts: a second click would read the save again.
+  for (Control* entry : {&title().Label1, &title().Label2, &title().Label3})
+    EXPECT_FALSE(entry->enabled()) << entry->caption();
+  s().Gold = 1;
+  title().Label2.click();
+  EXPECT_EQ(s().Gold, 1);
+  EXPECT_TRUE(host.boxes.empty());
+  // The flicker speeds up to every 100 ms.
+  EXPECT_EQ(title().Timer1.interval(), 100);
+  host.randoms = {0.0};
+  host.advance(99);
+  EXPECT_EQ(title().Image2.picture(), flickerBefore);
+  host.advance(1);
+  EXPECT_EQ(title().Image2.picture(), game->path("/date/backpicture/背景80.jpg"));
+  host.advance(700);
   ASSERT_NE(screen("营地"), nullptr);
   EXPECT_EQ(s().HourTens, 2);
   EXPECT_EQ(s().HourUnits, 1);

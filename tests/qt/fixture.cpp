@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <memory>
+#include <stdexcept>
 
 namespace thl::test {
 
@@ -30,7 +31,11 @@ Sandbox& QtHostTest::show(const std::string& name, int width, int height, Sandbo
                           Sandbox::Build onLoad) {
   add(name, width, height, std::move(build), std::move(onLoad));
   Screen* s = game.show(name);
-  EXPECT_NE(s, nullptr);
+  // A screen that did not load stops the test here, instead of crashing the test program.
+  if (s == nullptr) {
+    ADD_FAILURE() << name << " did not load";
+    throw std::runtime_error(name + " did not load");
+  }
   return *static_cast<Sandbox*>(s);
 }
 
