@@ -69,6 +69,15 @@ class SaveTest : public GameTest {
     st.BagFoodCount = 2;
     st.TaskOpen[9] = true;
   }
+  // A fourth game, different in every file from the third.
+  void changeEverythingOnceMore() {
+    changeEverythingAgain();
+    GameState& st = s();
+    st.Gold = 4444;
+    st.BagItemCount = 2;
+    st.BagFoodThirst[1] = -9;
+    st.TaskDone[6] = true;
+  }
   // Every file under memories/, "backup/ID.qrsv" for one in the backup.
   std::vector<std::string> files() const {
     std::vector<std::string> out;
@@ -647,11 +656,7 @@ TEST_F(CutShortTest, FailingEachFileOperationInTurnLeavesOneWholeSaveAndTellsThe
   makeCommittedSave();
   snapshot("committed");
   const GameState third = s();
-  changeEverythingAgain();
-  s().Gold = 4444;
-  s().BagItemCount = 2;
-  s().BagFoodThirst[1] = -9;
-  s().TaskDone[6] = true;
+  changeEverythingOnceMore();
   const std::string fourth = saved(s());
   const GameState fourthGame = s();
   struct Start {
@@ -694,11 +699,7 @@ TEST_F(CutShortTest, FailingEachFileOperationInTurnLeavesOneWholeSaveAndTellsThe
 TEST_F(CutShortTest, FailingEveryPairOfOperationsNeverTellsAnUntruth) {
   makeCommittedSave();
   snapshot("committed");
-  changeEverythingAgain();
-  s().Gold = 4444;
-  s().BagItemCount = 2;
-  s().BagFoodThirst[1] = -9;
-  s().TaskDone[6] = true;
+  changeEverythingOnceMore();
   const std::string fourth = saved(s());
   int pairs = 0, untruths = 0;
   const int total = countOps([&] {
