@@ -83,7 +83,11 @@ class ClickableAccessible : public QAccessibleWidget {
   }
 };
 
-QAccessibleInterface* clickableAccessible(const QString& /*className*/, QObject* object) {
+// The game's own widgets as a screen reader sees them: a screen is a window named by its caption,
+// a label or picture that the player clicks is a button; the rest as Qt has them.
+QAccessibleInterface* gameAccessible(const QString& /*className*/, QObject* object) {
+  if (auto* window = qobject_cast<ScreenWindow*>(object))
+    return new QAccessibleWidget(window, QAccessible::Window);
   auto* view = dynamic_cast<LabelView*>(object);
   return view != nullptr && view->keyboardClickable() ? new ClickableAccessible(view) : nullptr;
 }
@@ -226,8 +230,6 @@ LabelView::LabelView(ScreenWindow& window, Control& control, QWidget* parent)
     : QLabel(parent),
       ControlView(window, control),
       keyboardClickable_((control.onClick || control.onDblClick) && !control.mouseOnly()) {
-  static const bool accessible = (QAccessible::installFactory(clickableAccessible), true);
-  (void)accessible;
   setTextFormat(Qt::PlainText);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setMargin(0);
@@ -668,6 +670,8 @@ void CheckView::applyValue() {
 }
 
 ControlView* createView(ScreenWindow& window, Control& control, QWidget* parent) {
+  static const bool accessible = (QAccessible::installFactory(gameAccessible), true);
+  (void)accessible;
   switch (control.kind()) {
     case ControlKind::Label:
       return new LabelView(window, control, parent);
