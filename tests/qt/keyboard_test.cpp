@@ -177,12 +177,6 @@ TEST_F(KeyboardTest, MenuLabelsAndMapPlacesAreButtonsWithAPressAction) {
   EXPECT_EQ(quits, 1);
 }
 
-// Stands in for the map, which a battle returns to.
-class MapStandIn : public Screen {
- public:
-  explicit MapStandIn(Game& g) : Screen(g, "地图", "地图", 3000, 3000) {}
-};
-
 // The monster is a test of aim: named, but no key and no screen reader's action hits it. The
 // countdown holds the focus, so that a screen reader reads each second as it changes.
 TEST_F(KeyboardTest, TheMonsterIsForTheMouseAloneAndTheCountdownHoldsTheFocus) {
