@@ -8,7 +8,10 @@
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QTranslator>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace thl {
@@ -105,6 +108,28 @@ void setupApplicationFonts() {
   QFont font(QStringLiteral("宋体"));
   font.setPointSizeF(9);
   QApplication::setFont(font);
+}
+
+double fittingScaleFactor(QSizeF available, double asked, QSize window) {
+  // Room for a window manager's title bar and borders, in pixels at scale 1.
+  constexpr double kFrameWidth = 16, kFrameHeight = 48;
+  constexpr double kStep = 20, kLowest = 0.5;
+  if (available.isEmpty() || window.isEmpty() || asked <= 0) return asked;
+  const double fits = std::min((available.width() * asked - kFrameWidth) / window.width(),
+                               (available.height() * asked - kFrameHeight) / window.height());
+  if (asked <= fits) return asked;
+  return std::max(kLowest, std::floor(fits * kStep) / kStep);
+}
+
+double lowerScaleToFit() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return 0;
+  bool ok = false;
+  double asked = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+  if (!ok || asked <= 0) asked = 1;
+  const double scale =
+      fittingScaleFactor(screen->availableGeometry().size(), asked, kLargestWindow);
+  return scale < asked ? scale : 0;
 }
 
 QString findDataFolder(const QString& programFolder, QStringList* looked) {

@@ -1,6 +1,8 @@
 // Program-wide settings of the Qt front end that must be in place before any window exists.
 #pragma once
 
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,20 @@ QIcon gameIcon(const QString& dataFolder);
 // picks for Simplified Chinese; the application's default font becomes 宋体 9 pt. Call after the
 // QApplication is created and before any widget.
 void setupApplicationFonts();
+
+// The largest window of the game (the camp and the player screen), in pixels at scale 1.
+inline constexpr QSize kLargestWindow(900, 600);
+
+// The scale factor (QT_SCALE_FACTOR) at which a window of the given size, with a window manager's
+// frame around it, fits an available area of a monitor. available is that area as Qt gives it at
+// the factor asked (in pixels of that scale). The factor asked when the window fits; else the
+// largest multiple of 1/20 that fits, never below 1/2.
+double fittingScaleFactor(QSizeF available, double asked, QSize window);
+
+// The scale factor the game is to run at instead of the one in force (QT_SCALE_FACTOR, else 1)
+// because its largest window would not fit the available area of the primary monitor at that
+// one; 0 when it fits. Call once the QApplication is created.
+double lowerScaleToFit();
 
 // The folder that holds the game's data (date/): the program's own folder in a build, else the
 // installed data folder found from it; empty when neither has it. Also names, in looked, the

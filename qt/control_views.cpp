@@ -1,6 +1,9 @@
 #include "control_views.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QFocusFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,6 +37,59 @@ void setBackColor(QPalette& p, QPalette::ColorRole role, Color c) {
 
 bool leftButton(const QMouseEvent* e) {
   return e->button() == Qt::LeftButton;
+}
+
+// Enter, the keypad's Enter or Space, without Shift, Ctrl or Alt, as a button takes them.
+bool activationKey(const QKeyEvent* e) {
+  const int k = e->key();
+  return (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) &&
+         (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// A label or picture that the player clicks, as a screen reader sees it: a button named by its
+// caption (a picture by its name or its caption label, else its tooltip), described by its
+// tooltip, with a press action that clicks it.
+class ClickableAccessible : public QAccessibleWidget {
+ public:
+  explicit ClickableAccessible(LabelView* view) : QAccessibleWidget(view, QAccessible::Button) {}
+
+  QString text(QAccessible::Text t) const override {
+    const auto* label = static_cast<const QLabel*>(widget());
+    if (t == QAccessible::Name) {
+      QString name = QAccessibleWidget::text(t);  // its own name, else its caption label's text
+      if (name.isEmpty()) name = label->text();
+      if (name.isEmpty()) name = label->toolTip();
+      return name;
+    }
+    if (t == QAccessible::Description && text(QAccessible::Name) == label->toolTip()) return {};
+    return QAccessibleWidget::text(t);
+  }
+
+  QStringList actionNames() const override {
+    return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+  }
+
+  void doAction(const QString& action) override {
+    if (action != pressAction()) {
+      QAccessibleWidget::doAction(action);
+      return;
+    }
+    if (widget()->isEnabled()) static_cast<LabelView*>(widget())->activate();
+  }
+
+  QStringList keyBindingsForAction(const QString& action) const override {
+    if (action != pressAction()) return QAccessibleWidget::keyBindingsForAction(action);
+    return {QKeySequence(Qt::Key_Return).toString(), QKeySequence(Qt::Key_Space).toString()};
+  }
+};
+
+// The game's own widgets as a screen reader sees them: a screen is a window named by its caption,
+// a label or picture that the player clicks is a button; the rest as Qt has them.
+QAccessibleInterface* gameAccessible(const QString& /*className*/, QObject* object) {
+  if (auto* window = qobject_cast<ScreenWindow*>(object))
+    return new QAccessibleWidget(window, QAccessible::Window);
+  auto* view = dynamic_cast<LabelView*>(object);
+  return view != nullptr && view->keyboardClickable() ? new ClickableAccessible(view) : nullptr;
 }
 
 }  // namespace
@@ -106,13 +162,20 @@ void ControlView::apply(Prop what) {
     case Prop::Value:
       applyValue();
       break;
+    case Prop::AccessibleName:
+      w->setAccessibleName(shownText(control_.accessibleName()));
+      break;
   }
 }
 
 void ControlView::applyAll() {
   for (Prop p : {Prop::Font, Prop::Caption, Prop::Colors, Prop::Rows, Prop::ListIndex, Prop::Value,
-                 Prop::Tooltip, Prop::Enabled, Prop::Geometry, Prop::Picture, Prop::Visible})
+                 Prop::Tooltip, Prop::AccessibleName, Prop::Enabled, Prop::Geometry, Prop::Picture,
+                 Prop::Visible})
     apply(p);
+  // A screen reader names this control after the label that captions it.
+  if (const Control* caption = control_.labelledBy())
+    if (auto* label = qobject_cast<QLabel*>(window_.view(*caption))) label->setBuddy(widget());
 }
 
 bool ControlView::drawnAbove() const {
@@ -164,11 +227,16 @@ bool ClickTracker::doubleClick(QMouseEvent* e) {
 // LabelView
 
 LabelView::LabelView(ScreenWindow& window, Control& control, QWidget* parent)
-    : QLabel(parent), ControlView(window, control) {
+    : QLabel(parent),
+      ControlView(window, control),
+      keyboardClickable_((control.onClick || control.onDblClick) && !control.mouseOnly()) {
   setTextFormat(Qt::PlainText);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setMargin(0);
   setIndent(0);
+  // Tab reaches it, a click does not move the focus. A label whose changes are read out holds the
+  // focus, so that a screen reader follows it.
+  if (keyboardClickable_ || control.announced()) setFocusPolicy(Qt::TabFocus);
 }
 
 void LabelView::applyCaption() {
@@ -231,6 +299,48 @@ void LabelView::mouseReleaseEvent(QMouseEvent* e) {
 
 void LabelView::mouseDoubleClickEvent(QMouseEvent* e) {
   if (clicks_.doubleClick(e)) trigger(&Control::dblClick);
+}
+
+void LabelView::activate() {
+  trigger(control_.onClick ? &Control::click : &Control::dblClick);
+}
+
+void LabelView::keyPressEvent(QKeyEvent* e) {
+  if (!keyboardClickable_ || !activationKey(e)) {
+    QLabel::keyPressEvent(e);
+    return;
+  }
+  e->accept();
+  if (e->isAutoRepeat()) return;  // a key held down clicks once
+  window_.host().useKeyboardCues();
+  window()->setAttribute(Qt::WA_KeyboardFocusChange);
+  showFocusMark(true);
+  activate();
+}
+
+void LabelView::focusInEvent(QFocusEvent* e) {
+  QLabel::focusInEvent(e);
+  const bool tabbed = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+  if (tabbed) window_.host().useKeyboardCues();
+  showFocusMark(tabbed || window()->testAttribute(Qt::WA_KeyboardFocusChange));
+}
+
+void LabelView::focusOutEvent(QFocusEvent* e) {
+  QLabel::focusOutEvent(e);
+  showFocusMark(false);
+}
+
+void LabelView::showFocusMark(bool show) {
+  if (!show || !hasFocus()) {
+    if (focusMark_) focusMark_->setWidget(nullptr);  // which hides it
+    return;
+  }
+  if (!focusMark_) focusMark_ = new QFocusFrame(parentWidget());
+  QPalette p = focusMark_->palette();
+  p.setColor(QPalette::WindowText, qcolor(control_.foreColor()));
+  focusMark_->setPalette(p);
+  focusMark_->setWidget(this);
+  focusMark_->show();
 }
 
 // ImageView
@@ -448,7 +558,15 @@ void ListView::mouseDoubleClickEvent(QMouseEvent* e) {
   if (leftButton(e) && index.isValid()) triggerRow(&Control::dblClickRow, index.row());
 }
 
+// The arrow keys choose a row as a click does; Enter does what a double click does on it.
 void ListView::keyPressEvent(QKeyEvent* e) {
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+      currentIndex().isValid()) {
+    e->accept();
+    if (!e->isAutoRepeat()) triggerRow(&Control::dblClickRow, currentIndex().row());
+    return;
+  }
   const int before = currentIndex().row();
   QListView::keyPressEvent(e);
   const int now = currentIndex().row();
@@ -552,6 +670,8 @@ void CheckView::applyValue() {
 }
 
 ControlView* createView(ScreenWindow& window, Control& control, QWidget* parent) {
+  static const bool accessible = (QAccessible::installFactory(gameAccessible), true);
+  (void)accessible;
   switch (control.kind()) {
     case ControlKind::Label:
       return new LabelView(window, control, parent);

@@ -11,12 +11,15 @@
 #include <QListView>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
 #include <string>
 
 #include "platform/control.h"
+
+class QFocusFrame;
 
 namespace thl {
 
@@ -84,10 +87,19 @@ class ClickTracker {
   bool pressed_ = false;
 };
 
+// A label or a picture. One that the player clicks is also reached with Tab and clicked with
+// Enter or Space (a double click where that is its only event), and a screen reader knows it as
+// a button with its caption (a picture: its name, or its caption label's) and a press action.
+// The monster of a battle stays for the mouse alone.
 class LabelView : public QLabel, public ControlView {
  public:
   LabelView(ScreenWindow& window, Control& control, QWidget* parent);
   QWidget* widget() override { return this; }
+  // Clicked with the keys and by a screen reader: it has a click or a double click, and it is
+  // not for the mouse alone.
+  bool keyboardClickable() const { return keyboardClickable_; }
+  // Its click, or its double click when it has only that.
+  void activate();
 
  protected:
   void applyCaption() override;
@@ -96,9 +108,18 @@ class LabelView : public QLabel, public ControlView {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
+  // The keyboard's focus is marked by a ring around the control in its own colour: the style's
+  // focus frame, shown once the player moves around with the keys.
+  void showFocusMark(bool show);
+
   ClickTracker clicks_;
+  const bool keyboardClickable_;
+  QPointer<QFocusFrame> focusMark_;
 };
 
 // An image: its picture at its own size, or stretched over the control's rectangle. The file is

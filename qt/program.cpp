@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -47,7 +48,14 @@ class FirstPaint : public QObject {
 int runProgram(int argc, char** argv, const ProgramHooks& hooks, const QString& folder) {
   // Reading the font configuration takes a few milliseconds: do it while the application starts.
   std::thread fonts([] { FcInit(); });
-  QApplication app(argc, argv);
+  std::optional<QApplication> app(std::in_place, argc, argv);
+  // A window too large for the monitor would leave controls out of reach: the whole game runs at
+  // a scale at which the largest window fits. Qt takes its scale when the application starts.
+  if (const double scale = lowerScaleToFit(); scale > 0) {
+    app.reset();
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+    app.emplace(argc, argv);
+  }
   fonts.join();
   setupApplicationFonts();
   QApplication::setQuitOnLastWindowClosed(false);  // screens come and go; the game decides

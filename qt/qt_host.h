@@ -75,6 +75,11 @@ class QtHost : public QObject, public Host {
   void raiseFront();
   AudioEngine& audio() const { return *audio_; }
 
+  // The player moves around with the keys: from now on every window marks where the keyboard's
+  // focus is.
+  bool keyboardCues() const { return keyboardCues_; }
+  void useKeyboardCues() { keyboardCues_ = true; }
+
   // Runs a call into the game (an event of a control or a timer).
   void run(const std::function<void()>& call);
   // The player closed a window with the window manager.
@@ -119,6 +124,7 @@ class QtHost : public QObject, public Host {
   bool quitting_ = false;
   bool quitWhenNoWindow_ = false;
   bool checkPending_ = false;
+  bool keyboardCues_ = false;
   std::function<void()> quitAction_;
   std::shared_ptr<AudioEngine> audio_;
   Random rng_;

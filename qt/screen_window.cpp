@@ -1,7 +1,9 @@
 #include "screen_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -83,12 +85,20 @@ void ScreenWindow::sync() {
     place();
   }
   shownSerial_ = host_.nextShownSerial();
-  QWidget::show();
+  // A player who moves around with the keys sees the focus marked in the new window at once.
+  const QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active->testAttribute(Qt::WA_KeyboardFocusChange))
+    host_.useKeyboardCues();
+  QWidget::show();  // which clears the window's keyboard cues
+  if (host_.keyboardCues()) setAttribute(Qt::WA_KeyboardFocusChange);
   QWidget::raise();
   activateWindow();
+  if (const Control* first = s.initialFocus())
+    if (QWidget* w = view(*first)) w->setFocus(Qt::OtherFocusReason);
 }
 
 void ScreenWindow::hideAndRemember() {
+  if (testAttribute(Qt::WA_KeyboardFocusChange)) host_.useKeyboardCues();
   host_.windowGoing(*this);
   hide();
 }
@@ -163,6 +173,17 @@ void ScreenWindow::paintEvent(QPaintEvent* e) {
     rest -= background_.rect();
   }
   for (const QRect& r : rest) p.fillRect(r, palette().window());
+}
+
+// Esc closes a window that the player closes to go back, as its close button does.
+void ScreenWindow::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && screen_ != nullptr &&
+      screen_->escapeCloses()) {
+    e->accept();
+    host_.closeRequested(*this);
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void ScreenWindow::closeEvent(QCloseEvent* e) {

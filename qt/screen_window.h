@@ -50,6 +50,7 @@ class ScreenWindow : public QWidget {
  protected:
   void paintEvent(QPaintEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void build();

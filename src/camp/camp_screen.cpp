@@ -110,6 +110,14 @@ CampScreen::CampScreen(Game& game)
   Label2.setWordWrap(false);
   Label12.setForeColor(colors::Red);
   Label12.setTransparent(true);
+  // What a screen reader calls the shop's and the tasks' boxes, which no caption names.
+  List1.setAccessibleName("商品");
+  Text3.setAccessibleName("道具信息");
+  Text2.setAccessibleName("已选道具");
+  Text1.setAccessibleName("个数");
+  Text4.setAccessibleName("主线任务");
+  Text5.setAccessibleName("支线任务1");
+  Text6.setAccessibleName("支线任务2");
 
   Label1.onClick = [this] { goTo("玩家", true); };
   Label4.onClick = [this] { goTo("地图", true); };

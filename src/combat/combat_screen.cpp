@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "clock/clock_screen.h"
 #include "platform/bands.h"
@@ -26,6 +27,14 @@ struct Band {
   const char* picture;
   int grade;
 };
+
+// What a screen reader calls the monster of a picture.
+const char* monsterName(std::string_view picture) {
+  if (picture == kZombie) return "僵尸";
+  if (picture == kAnimal) return "野兽";
+  if (picture == kGhost1 || picture == kGhost2) return "幽灵";
+  return "怪物";
+}
 
 struct Place {
   const char* name;
@@ -88,6 +97,9 @@ CombatScreen::CombatScreen(Game& game)
   Label1.setWordWrap(false);
   Label1.setForeColor(colors::Red);
   Label1.setBackColor(colors::Black);
+  Label1.setAnnounced(true);  // the seconds left are read out as they run
+  Image1.setMouseOnly(true);  // a battle is a test of aim
+  Image1.setAccessibleName("怪物");
   Image1.onClick = [this] { hit(); };
   Timer2.onTimer = [this] { countdown(); };
 }
@@ -105,6 +117,7 @@ void CombatScreen::load() {
     if (i < 3) {
       const Band& band = place.bands[i];
       Image1.setPicture(game().path(band.picture));
+      Image1.setAccessibleName(monsterName(band.picture));
       MonsterGrade = band.grade;
     }
     break;

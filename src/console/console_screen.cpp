@@ -66,6 +66,27 @@ ConsoleScreen::ConsoleScreen(Game& game)
       Command1(addButton("Command1", "刷新", {3240, 2040, 735, 375})),
       Command2(addButton("Command2", "更改", {3960, 2040, 735, 375})),
       Timer1(addTimer("Timer1", 500, false)) {
+  // A screen reader names each box after the label beside it, and the clock's digits one by one.
+  for (auto [box, label] : {std::pair{&Text1, &Label1},
+                            {&Text2, &Label2},
+                            {&Text3, &Label3},
+                            {&Text4, &Label4},
+                            {&Text5, &Label5},
+                            {&Text6, &Label6},
+                            {&Text7, &Label7},
+                            {&Text14, &Label11},
+                            {&Text8, &Label8},
+                            {&Text9, &Label9},
+                            {&Text15, &Label12},
+                            {&Text16, &Label13},
+                            {&Text17, &Label14},
+                            {&Text18, &Label15},
+                            {&Text19, &Label16}})
+    box->setLabelledBy(*label);
+  Text10.setAccessibleName("时间：时的十位");
+  Text11.setAccessibleName("时间：时的个位");
+  Text12.setAccessibleName("时间：分的十位");
+  Text13.setAccessibleName("时间：分的个位");
   Check1.onClick = [this] { autoRefresh(); };
   Command1.onClick = [this] { refresh(); };
   Command2.onClick = [this] { writeBack(); };

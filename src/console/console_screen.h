@@ -16,6 +16,7 @@ class ConsoleScreen : public Screen {
   // Closing the window just closes the console; the game goes on.
   CloseAction closeAction() const override { return CloseAction::Handler; }
   void closeRequested() override;
+  bool escapeCloses() const override { return true; }
   // Beside the settings, which stay open under it.
   bool opensBeside() const override { return true; }
 

@@ -9,14 +9,15 @@ namespace thl {
 
 namespace {
 
+// Dark ink on the parchment of the map.
+constexpr Color kInk{52, 34, 18};
+
 Control& placePicture(Control& c, const Game& game, const char* file, const char* tip = nullptr) {
   c.setPicture(game.path(file));
   if (tip != nullptr) c.setToolTip(tip);
+  c.setForeColor(kInk);  // the keyboard's focus is marked around the place in the map's ink
   return c;
 }
-
-// Dark ink on the parchment of the map.
-constexpr Color kInk{52, 34, 18};
 
 Control& placeCaption(Control& c) {
   c.setForeColor(kInk);
@@ -63,6 +64,17 @@ MapScreen::MapScreen(Game& game)
       Command1(addButton("Command1", "设置", {12500, 200, 615, 300})),
       Timer1(addTimer("Timer1", 200, true)) {
   setPicture(game.path(kBackground));
+  // A screen reader names each place after its caption, and reads its tooltip as its description.
+  for (auto [picture, caption] : {std::pair{&Image4, &Label4},
+                                  {&Image6, &Label6},
+                                  {&Image5, &Label5},
+                                  {&Image9, &Label9},
+                                  {&Image2, &Label2},
+                                  {&Image8, &Label8},
+                                  {&Image1, &Label1},
+                                  {&Image3, &Label3},
+                                  {&Image7, &Label7}})
+    picture->setLabelledBy(*caption);
   Label10.setFont({"宋体", 12, false});
   Label10.setWordWrap(false);
 

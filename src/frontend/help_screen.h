@@ -16,6 +16,7 @@ class HelpScreen : public Screen {
   // A page to read: its close button just closes it.
   CloseAction closeAction() const override { return CloseAction::Handler; }
   void closeRequested() override;
+  bool escapeCloses() const override { return true; }
 
   Control& Text1;
 };

@@ -19,6 +19,9 @@ class SettingsScreen : public Screen {
   // behind a window that is gone.
   CloseAction closeAction() const override { return CloseAction::Handler; }
   void closeRequested() override { backToGame(); }
+  bool escapeCloses() const override { return true; }
+  // Enter goes back to the game; the title line comes after the buttons.
+  Control* initialFocus() const override { return &Command3; }
 
   Control& Label1;    // 游戏已暂停; double click: the console
   Control& Command3;  // 返回游戏

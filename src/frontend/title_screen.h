@@ -20,6 +20,8 @@ class TitleScreen : public Screen {
 
   // Nothing to lose yet: closing the window quits like 退出游戏.
   CloseAction closeAction() const override { return CloseAction::Quit; }
+  // Enter starts a new game.
+  Control* initialFocus() const override { return &Label1; }
 
   Control& Label1;  // 开始游戏
   Control& Label2;  // 载入游戏

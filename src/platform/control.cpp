@@ -23,6 +23,12 @@ void Control::setCaption(const std::string& text) {
   if (kind_ == ControlKind::Label && onChange) dispatch(onChange);
 }
 
+void Control::setAccessibleName(const std::string& name) {
+  if (accessibleName_ == name) return;
+  accessibleName_ = name;
+  changed(Prop::AccessibleName);
+}
+
 void Control::setLeft(int twips) {
   if (rect_.left == twips) return;
   rect_.left = twips;

@@ -120,6 +120,22 @@ class Control {
   bool wordWrap() const { return wordWrap_; }
   void setWordWrap(bool w) { wordWrap_ = w; }
 
+  // What a screen reader calls a control whose caption does not say it (a picture); empty for
+  // the caption, or the caption of its label.
+  const std::string& accessibleName() const { return accessibleName_; }
+  void setAccessibleName(const std::string& name);
+  // The label that captions this control (a place's name under its picture, a box's name beside
+  // it): a screen reader names the control after it.
+  Control* labelledBy() const { return labelledBy_; }
+  void setLabelledBy(Control& label) { labelledBy_ = &label; }
+  // A picture that must be hit with the mouse (the battle's monster): no key clicks it.
+  bool mouseOnly() const { return mouseOnly_; }
+  void setMouseOnly(bool m) { mouseOnly_ = m; }
+  // A label whose every new caption a screen reader reads out as it comes (the battle's
+  // countdown).
+  bool announced() const { return announced_; }
+  void setAnnounced(bool a) { announced_ = a; }
+
   // Handlers, one per event.
   std::function<void()> onClick;
   std::function<void()> onDblClick;
@@ -163,6 +179,10 @@ class Control {
   bool stretch_ = false;
   int value_ = 0;
   bool wordWrap_ = true;
+  std::string accessibleName_;
+  Control* labelledBy_ = nullptr;
+  bool mouseOnly_ = false;
+  bool announced_ = false;
 };
 
 // A timer of a screen. Its handler runs one at a time and is never re-entered, not even while a

@@ -27,7 +27,8 @@ enum class Prop {
   Rows,
   ListIndex,
   Picture,
-  Value
+  Value,
+  AccessibleName
 };
 
 // One playback channel (a media player control owns one).

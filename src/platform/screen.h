@@ -51,6 +51,11 @@ class Screen : public std::enable_shared_from_this<Screen> {
   // What the window manager's close button does; CloseAction::Handler calls closeRequested().
   virtual CloseAction closeAction() const { return CloseAction::Ignore; }
   virtual void closeRequested() {}
+  // The control that has the keyboard focus when the window opens; null for the first that takes
+  // it.
+  virtual Control* initialFocus() const { return nullptr; }
+  // Esc does what the window's close button does (a window the player closes to go back).
+  virtual bool escapeCloses() const { return false; }
   // Where the window opens: over the window before it (a screen that takes its place), or beside
   // it (a tool window that the player uses together with the one that opened it).
   virtual bool opensBeside() const { return false; }

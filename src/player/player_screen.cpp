@@ -84,6 +84,9 @@ PlayerScreen::PlayerScreen(Game& game)
   Label9.setFont({"楷体", 26.25, false});
   Label2.setForeColor(colors::White);
   Label2.setBackColor(colors::Black);
+  // Named as the art over them names them.
+  List1.setAccessibleName("食物");
+  List2.setAccessibleName("道具");
 
   Label3.onChange = [this] { needRule(Label3, this->game().state.Hunger); };
   Label4.onChange = [this] { needRule(Label4, this->game().state.Thirst); };

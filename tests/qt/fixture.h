@@ -57,6 +57,12 @@ class Sandbox : public Screen {
   Build onLoad_;
 };
 
+// Stands in for the map, which a battle returns to.
+class MapStandIn : public Screen {
+ public:
+  explicit MapStandIn(Game& g) : Screen(g, "地图", "地图", 3000, 3000) {}
+};
+
 class QtHostTest : public ::testing::Test {
  protected:
   QtHostTest();

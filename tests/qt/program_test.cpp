@@ -98,6 +98,63 @@ TEST(ProgramTest, AProgramWithoutItsDataSaysSoAndQuits) {
   EXPECT_FALSE(host.anyWindowVisible());
 }
 
+// The scale at which the largest window, with room for a frame, fits a monitor's available area
+// (given at the scale asked for): the one asked for where it fits, else a lower one in steps of
+// 1/20, never below 1/2.
+TEST(ProgramTest, TheScaleIsLoweredUntilTheLargestWindowFits) {
+  struct Case {
+    const char* why;
+    QSizeF available;
+    double asked;
+    double scale;
+  };
+  const Case cases[] = {
+      {"1280×800 at 2: the title would be 1796×1200", {640, 400}, 2, 1.25},
+      {"1920×1080 at 2: the camp's bottom would be cut off", {960, 540}, 2, 1.7},
+      {"2560×1600 at 2 has room", {1280, 800}, 2, 2},
+      {"exactly the window and its frame", {916, 648}, 1, 1},
+      {"one pixel short", {916, 647}, 1, 0.95},
+      {"a tiny monitor", {400, 300}, 1, 0.5},
+      {"no area known", {0, 0}, 1.5, 1.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_DOUBLE_EQ(fittingScaleFactor(c.available, c.asked, kLargestWindow), c.scale);
+  }
+}
+
+// The real program on a 1280×800 monitor at QT_SCALE_FACTOR=2 runs at 1.25, where its windows fit;
+// on a 2560×1600 one it keeps 2.
+TEST(ProgramTest, TheProgramRunsAtAScaleAtWhichItsWindowsFit) {
+  QTemporaryDir dir;
+  struct Case {
+    int width, height;
+    QString shown;  // the title window's scale and size in the monitor's pixels
+  };
+  for (const Case& c : {Case{1280, 800, "1.25 1122.5x750\n"}, Case{2560, 1600, "2 1796x1200\n"}}) {
+    SCOPED_TRACE(c.width);
+    const QString config = dir.filePath(QString("screen-%1.json").arg(c.width));
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QString(R"({"screens": [{"name": "s", "width": %1, "height": %2}]})")
+                   .arg(c.width)
+                   .arg(c.height)
+                   .toUtf8());
+    file.close();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+    env.insert("QT_SCALE_FACTOR", "2");
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    env.insert("XDG_RUNTIME_DIR", dir.path());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(THL_SCALE_PROBE), {});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), c.shown);
+  }
+}
+
 class ProgramSetupTest : public ::testing::Test {
  protected:
   ProgramSetupTest() { setupApplication(THL_APP_DIR); }

@@ -154,12 +154,6 @@ TEST_F(RealScreenTest, BuyingFromTheShopPutsThePropInTheBag) {
   EXPECT_EQ(qobject_cast<QLabel*>(view(*camp, "Label12"))->text(), QString("我的金币：42"));
 }
 
-// Stands in for the map, which a battle returns to.
-class MapStandIn : public Screen {
- public:
-  explicit MapStandIn(Game& g) : Screen(g, "地图", "地图", 3000, 3000) {}
-};
-
 // The monster is beaten by clicking it wherever it jumps; the window cannot be closed meanwhile.
 TEST_F(RealScreenTest, ABattleIsWonByClickingTheMonster) {
   game.registerScreen("地图", [](Game& g) { return std::make_shared<MapStandIn>(g); });
