@@ -11,6 +11,8 @@
 #include <QTranslator>
 #include <cstdio>
 
+#include "game_style.h"
+
 namespace thl {
 
 namespace {
@@ -105,6 +107,12 @@ void setupApplicationFonts() {
   QFont font(QStringLiteral("宋体"));
   font.setPointSizeF(9);
   QApplication::setFont(font);
+}
+
+void setupApplicationStyle() {
+  auto* style = new GameStyle;
+  QApplication::setStyle(style);
+  QApplication::setPalette(style->standardPalette());
 }
 
 QString findDataFolder(const QString& programFolder, QStringList* looked) {

@@ -60,6 +60,7 @@ class ControlView {
 
   virtual void applyCaption() {}
   virtual void applyColors() {}
+  virtual void applyFont();
   virtual void applyGeometry();
   virtual void applyRows() {}
   virtual void applyListIndex() {}
@@ -92,12 +93,17 @@ class LabelView : public QLabel, public ControlView {
  protected:
   void applyCaption() override;
   void applyColors() override;
+  void applyFont() override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
 
  private:
+  // A caption whose characters would run into the box or button beside it is set a little
+  // closer, so that it ends a few pixels before it as the captions ending in a colon do; its
+  // face, size and colour stay.
+  void keepClearOfNeighbour(const QString& text);
   ClickTracker clicks_;
 };
 

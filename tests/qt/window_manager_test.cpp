@@ -97,6 +97,7 @@ TEST_F(WindowManagerTest, ThirtyChangesOfScreenLeaveTheCampWhereItWas) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   thl::setupApplicationFonts();
+  thl::setupApplicationStyle();
   QApplication::setQuitOnLastWindowClosed(false);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
