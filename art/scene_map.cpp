@@ -470,7 +470,7 @@ QImage paintMapScene(const ScreenLayout& layout) {
       const Ground ground = groundFor(c.fore, c.points);
       if (ground.light) lightest = std::max(lightest, ground.luminance);
       shelter(calm, c.rect.adjusted(-3, -2, 3, 2), 6, 1.0);
-      shelter(words, c.rect.adjusted(-3, -2, 3, 2), 6, 1.0);
+      shelter(words, c.rect.adjusted(-3, -2, 3, 2), 14, 1.0);
     }
     if (c.kind == thl::ControlKind::Image) {
       const QRectF r = c.rect;

@@ -46,17 +46,25 @@ int keyDistance(QRgb c) {
 // A picture painted on the key colour is cut out of it: the key becomes see-through, and the
 // pixels at its edges, which mix the key with the picture, are partly see-through in the
 // picture's own colour. The JPEG's noise around the key stays invisible.
-QPixmap cutOut(const QPixmap& picture) {
-  QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+QPixmap cutOut(QImage image) {
   const int w = image.width(), h = image.height();
   constexpr int kNoise = 60, kSolid = 170;
   // Painted on the key: most of its edge is the key colour (what it shows may reach the edge).
   int edge = 0, keyed = 0;
-  for (int x = 0; x < w; ++x)
-    for (const int y : {0, h - 1}) keyed += keyDistance(image.pixel(x, y)) < kNoise, ++edge;
-  for (int y = 1; y + 1 < h; ++y)
-    for (const int x : {0, w - 1}) keyed += keyDistance(image.pixel(x, y)) < kNoise, ++edge;
-  if (w < 2 || h < 2 || keyed * 2 < edge) return picture;
+  const auto look = [&](int x, int y) {
+    ++edge;
+    if (keyDistance(image.pixel(x, y)) < kNoise) ++keyed;
+  };
+  for (int x = 0; x < w; ++x) {
+    look(x, 0);
+    look(x, h - 1);
+  }
+  for (int y = 1; y + 1 < h; ++y) {
+    look(0, y);
+    look(w - 1, y);
+  }
+  if (w < 2 || h < 2 || keyed * 2 < edge) return QPixmap::fromImage(std::move(image));
+  image = image.convertToFormat(QImage::Format_ARGB32);
   const Color k = colors::PictureKey;
   for (int y = 0; y < h; ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -71,8 +79,16 @@ QPixmap cutOut(const QPixmap& picture) {
       const auto unmix = [a](int c, int key) {
         return std::clamp(static_cast<int>(std::lround((c - (1 - a) * key) / a)), 0, 255);
       };
-      line[x] = qRgba(unmix(qRed(line[x]), k.r), unmix(qGreen(line[x]), k.g),
-                      unmix(qBlue(line[x]), k.b), static_cast<int>(std::lround(a * 255)));
+      int r = unmix(qRed(line[x]), k.r), g = unmix(qGreen(line[x]), k.g);
+      int b = unmix(qBlue(line[x]), k.b);
+      // The JPEG smears the key's colour a pixel or two into the picture: take back the key's
+      // tint (more red and blue than green) wherever it shows.
+      const int spill = std::min(r, b) - g;
+      if (spill > 0) {
+        r -= spill;
+        b -= spill;
+      }
+      line[x] = qRgba(r, g, b, static_cast<int>(std::lround(a * 255)));
     }
   }
   return QPixmap::fromImage(image);
@@ -101,10 +117,10 @@ QPixmap loadPicture(const std::string& path) {
   const QString key = QString::fromStdString(path);
   QPixmap pixmap;
   if (QPixmapCache::find(key, &pixmap)) return pixmap;
-  if (pixmap.load(key)) {
-    pixmap = cutOut(pixmap);
-    QPixmapCache::insert(key, pixmap);
-  }
+  QImage image(key);
+  if (image.isNull()) return pixmap;
+  pixmap = cutOut(std::move(image));
+  QPixmapCache::insert(key, pixmap);
   return pixmap;
 }
 

@@ -106,24 +106,31 @@ void drawPlank(QPainter* p, const QRectF& r, QColor wood, const QStyleOption* o,
     drawFocusRing(p, r.adjusted(1, 1, -1, -1), 2);
 }
 
-// The edge of a field sunk into its surroundings (a text box, a list): a dark line around and a
-// shadow along its top and left inside; brass under the pointer, an ember ring with the focus.
+// The rim of a field sunk into its surroundings (a text box, a list): a bronze line around, a
+// shadow inside along its top and left and a little light along its bottom and right; brass under
+// the pointer, an ember ring with the focus.
 void drawFieldEdge(QPainter* p, const QRectF& r, const QStyleOption* o) {
   p->save();
   p->setRenderHint(QPainter::Antialiasing, false);
   const bool focus = (o->state & QStyle::State_HasFocus) && isEnabled(o);
-  QColor line = !isEnabled(o) ? kFaded : isHovered(o) ? colour(palette::kBrassDark) : kOutline;
+  const QRect outer = r.toRect().adjusted(0, 0, -1, -1);
+  const QRect in = outer.adjusted(1, 1, -1, -1);
+  const QColor rim = !isEnabled(o)  ? kFaded
+                     : focus        ? GameStyle::focusColor()
+                     : isHovered(o) ? colour(palette::kBrass)
+                                    : colour(palette::kBronze);
   p->setBrush(Qt::NoBrush);
-  p->setPen(QPen(line, 1));
-  p->drawRect(r.toRect().adjusted(0, 0, -1, -1));
-  p->setPen(QPen(QColor(0, 0, 0, 60), 1));
-  const QRect in = r.toRect().adjusted(1, 1, -2, -2);
-  p->drawLine(in.topLeft(), in.topRight());
-  p->drawLine(in.topLeft(), in.bottomLeft());
+  p->setPen(QPen(rim, 1));
+  p->drawRect(outer);
   if (focus) {
-    p->setPen(QPen(GameStyle::focusColor(), 1));
-    p->drawRect(r.toRect().adjusted(0, 0, -1, -1));
-    p->drawRect(r.toRect().adjusted(1, 1, -2, -2));
+    p->drawRect(in);
+  } else {
+    p->setPen(QPen(QColor(0, 0, 0, 80), 1));
+    p->drawLine(in.topLeft(), in.topRight());
+    p->drawLine(in.topLeft(), in.bottomLeft());
+    p->setPen(QPen(QColor(255, 248, 225, 110), 1));
+    p->drawLine(in.bottomLeft() + QPoint(1, 0), in.bottomRight());
+    p->drawLine(in.topRight() + QPoint(0, 1), in.bottomRight());
   }
   p->restore();
 }

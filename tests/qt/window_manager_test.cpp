@@ -3,11 +3,9 @@
 // another opens exactly where it was, or with the same centre when it has another size.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTest>
 #include <ostream>
 
-#include "app_setup.h"
 #include "fixture.h"
 #include "screen_window.h"
 
@@ -93,12 +91,3 @@ TEST_F(WindowManagerTest, ThirtyChangesOfScreenLeaveTheCampWhereItWas) {
 
 }  // namespace
 }  // namespace thl::test
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  thl::setupApplicationFonts();
-  thl::setupApplicationStyle();
-  QApplication::setQuitOnLastWindowClosed(false);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
