@@ -952,7 +952,7 @@ void stampHeading(QImage& img, const QString& text, double left, double right, d
 
 QImage paintPlayerBackground(const ScreenLayout& layout) {
   QImage img = makeImage(kW, kH, Qt::black);
-  const PaintedFrame& frame = paintedFrames(layout).front();
+  const PaintedFrame frame = paintedFrames(layout).front();
   const QRectF leather = frame.rect;
   // Nothing bright of the metal (rivets, scratches) under a control.
   const auto underControl = [&](QRectF r) {
