@@ -22,6 +22,7 @@
 #include <immintrin.h>
 #endif
 
+#include "layout.h"
 #include "paint_util.h"
 #include "scenes.h"
 #include "sounds.h"
@@ -54,15 +55,36 @@ struct SoundFile {
   double minSeconds, maxSeconds;
 };
 
+QString fileOf(const ControlBox& c) {
+  return QString::fromStdString(c.picture);
+}
+
+// Every picture, those behind the screens painted from the screens' own layouts.
 std::vector<Picture> pictures() {
+  const auto title = std::make_shared<const ScreenLayout>("登录");
+  const auto camp = std::make_shared<const ScreenLayout>("营地");
+  const auto player = std::make_shared<const ScreenLayout>("玩家");
+  const auto settings = std::make_shared<const ScreenLayout>("设置");
+  const auto sleep = std::make_shared<const ScreenLayout>("睡觉");
+  const auto map = std::make_shared<const ScreenLayout>("地图");
+  // The map is painted once: its background and every place's picture are cut from it.
+  const auto mapScene = std::make_shared<QImage>();
+  const auto scene = [map, mapScene] {
+    if (mapScene->isNull()) *mapScene = paintMapScene(*map);
+    return *mapScene;
+  };
   const auto monster = [](Monster m) { return [m] { return paintMonster(m); }; };
-  const auto place = [](Place p, int w, int h) { return [=] { return paintPlace(p, w, h); }; };
+  const auto flicker = [title](double storm) {
+    return [title, storm] { return paintTitleFlicker(*title, storm); };
+  };
+  const QSize flickerSize = title->at("Image2").rect.size().toSize();
+  const ControlBox& eyes = title->at("Image1");
   std::vector<Picture> all = {
-      {"date/backpicture/大背景.jpg", {900, 600}, [] { return paintTitle(); }},
-      {"date/backpicture/背景20.jpg", {520, 200}, [] { return paintTitleFlicker(0.2); }},
-      {"date/backpicture/背景40.jpg", {520, 200}, [] { return paintTitleFlicker(0.4); }},
-      {"date/backpicture/背景60.jpg", {520, 200}, [] { return paintTitleFlicker(0.6); }},
-      {"date/backpicture/背景80.jpg", {520, 200}, [] { return paintTitleFlicker(0.8); }},
+      {"date/backpicture/大背景.jpg", {900, 600}, [title] { return paintTitle(*title); }},
+      {"date/backpicture/背景20.jpg", flickerSize, flicker(0.2)},
+      {"date/backpicture/背景40.jpg", flickerSize, flicker(0.4)},
+      {"date/backpicture/背景60.jpg", flickerSize, flicker(0.6)},
+      {"date/backpicture/背景80.jpg", flickerSize, flicker(0.8)},
       {"date/backpicture/杀怪.jpg", {672, 535}, paintCombatBackground},
       {"date/game/monster/僵尸1.jpg", {80, 76}, monster(Monster::Zombie)},
       {"date/game/monster/动物1.jpg", {80, 76}, monster(Monster::Wolf)},
@@ -70,23 +92,21 @@ std::vector<Picture> pictures() {
       {"date/game/monster/怪2.jpg", {80, 76}, monster(Monster::Brute)},
       {"date/game/monster/鬼1.jpg", {80, 76}, monster(Monster::PaleGhost)},
       {"date/game/monster/鬼2.jpg", {80, 76}, monster(Monster::RedGhost)},
-      {"date/ui/title_design.jpg", {900, 600}, [] { return paintTitle(); }},
-      {"date/ui/eyes.jpg", {120, 39}, paintEyes},
-      {"date/ui/sleep.jpg", {450, 317}, paintSleep},
-      {"date/ui/camp_bg.jpg", {900, 600}, paintCampBackground},
-      {"date/ui/map_bg.jpg", {900, 600}, paintMapBackground},
-      {"date/ui/player_bg.jpg", {900, 600}, paintPlayerBackground},
-      {"date/ui/settings_bg.jpg", {318, 201}, paintSettingsBackground},
-      {"date/ui/map_city.jpg", {120, 93}, place(Place::City, 120, 93)},
-      {"date/ui/map_forest.jpg", {120, 105}, place(Place::Forest, 120, 105)},
-      {"date/ui/map_town.jpg", {74, 57}, place(Place::Town, 74, 57)},
-      {"date/ui/map_mountains.jpg", {112, 82}, place(Place::Mountains, 112, 82)},
-      {"date/ui/map_camp.jpg", {86, 78}, place(Place::Camp, 86, 78)},
-      {"date/ui/map_cabin.jpg", {89, 96}, place(Place::Cabin, 89, 96)},
-      {"date/ui/map_gate.jpg", {90, 103}, place(Place::Gate, 90, 103)},
-      {"date/ui/map_unknown1.jpg", {100, 75}, place(Place::Unknown1, 100, 75)},
-      {"date/ui/map_unknown2.jpg", {69, 103}, place(Place::Unknown2, 69, 103)},
+      {"date/ui/title_design.jpg", {900, 600}, [title] { return paintTitle(*title); }},
+      {fileOf(eyes), eyes.rect.size().toSize(), [title] { return paintEyes(*title); }},
+      {"date/ui/sleep.jpg", {450, 317}, [sleep] { return paintSleep(*sleep); }},
+      {"date/ui/camp_bg.jpg", {900, 600}, [camp] { return paintCampBackground(*camp); }},
+      {"date/ui/map_bg.jpg", {900, 600}, scene},
+      {"date/ui/player_bg.jpg", {900, 600}, [player] { return paintPlayerBackground(*player); }},
+      {"date/ui/settings_bg.jpg",
+       {318, 201},
+       [settings] { return paintSettingsBackground(*settings); }},
   };
+  for (const ControlBox& c : map->controls()) {
+    if (c.kind != thl::ControlKind::Image || c.picture.empty()) continue;
+    const QRect at = c.rect.toRect();
+    all.push_back({fileOf(c), at.size(), [scene, at] { return scene().copy(at); }});
+  }
   for (int size : {THL_ICON_SIZES})
     all.push_back({QStringLiteral("date/ui/icon-%1.png").arg(size), {size, size}, [size] {
                      return paintAppIcon(size);

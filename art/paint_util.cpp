@@ -245,8 +245,8 @@ void paintHalo(QImage& img, const QPainterPath& path, QColor glow, int radius, d
   }
 }
 
-QImage supersample(int w, int h, int k, const std::function<void(QPainter&)>& paint) {
-  QImage big = makeImage(w * k, h * k, Qt::black);
+QImage supersample(int w, int h, int k, const std::function<void(QPainter&)>& paint, QColor fill) {
+  QImage big = makeImage(w * k, h * k, fill);
   {
     QPainter p(&big);
     p.setRenderHint(QPainter::Antialiasing);

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "palette.h"
 #include "rng.h"
 
 namespace art {
@@ -47,19 +48,13 @@ class Ramp {
   std::vector<std::pair<double, Rgb>> stops_;
 };
 
-// The game's palette.
-namespace pal {
-inline const Rgb kNight{14, 11, 30};
-inline const Rgb kIndigo{30, 22, 62};
-inline const Rgb kViolet{70, 36, 82};
-inline const Rgb kRust{142, 58, 36};
-inline const Rgb kEmber{222, 96, 38};
-inline const Rgb kGlow{250, 176, 90};
-inline const Rgb kAsh{96, 92, 98};
-inline const Rgb kTeal{58, 118, 120};
-inline const Rgb kBlood{170, 24, 22};
-inline const Rgb kSoot{12, 9, 14};
-}  // namespace pal
+// Colours of the game's palette, for per-pixel work and for the painter.
+inline Rgb rgbOf(palette::Shade s) {
+  return {double(s.r), double(s.g), double(s.b)};
+}
+inline QColor colorOf(palette::Shade s, int alpha = 255) {
+  return QColor(s.r, s.g, s.b, alpha);
+}
 
 QImage makeImage(int w, int h, QColor fill = Qt::transparent);
 
@@ -102,8 +97,10 @@ void drawBlurred(QPainter& p, QSize size, int radius, const std::function<void(Q
 void paintHalo(QImage& img, const QPainterPath& path, QColor glow, int radius,
                double strength = 1.0);
 
-// Paints into a picture k times larger, then scales it down smoothly: clean edges at small sizes.
-QImage supersample(int w, int h, int k, const std::function<void(QPainter&)>& paint);
+// Paints into a picture k times larger (filled with fill first), then scales it down smoothly:
+// clean edges at small sizes.
+QImage supersample(int w, int h, int k, const std::function<void(QPainter&)>& paint,
+                   QColor fill = Qt::black);
 
 // A branching crack in the ground.
 void drawCrack(QPainter& p, Rng& rng, QPointF start, double angle, double length, double width,

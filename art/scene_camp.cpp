@@ -1,10 +1,13 @@
 // The camp hub background, the character screen and the night's rest.
 #include <QLinearGradient>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <tuple>
 
+#include "layout.h"
 #include "paint_util.h"
 #include "scenes.h"
 
@@ -127,9 +130,148 @@ void drawWatchtower(QPainter& p, QPointF base) {
   p.drawEllipse(base + QPointF(10, -214), 4, 3);
 }
 
+// The panel the camp's four panels share: night-black pebbled leather, calm and dark enough for
+// red text, in a tooled border with bronze rules and brass corners, casting a shadow on the scene.
+void paintNightPanel(QPainter& p, const PaintedFrame& f) {
+  const QRectF r = f.rect;
+  const QSize size(p.device()->width(), p.device()->height());
+  drawBlurred(p, size, 10,
+              [&](QPainter& sp) { sp.fillRect(r.translated(4, 6), QColor(0, 0, 0, 170)); });
+  QImage body = makeImage(static_cast<int>(r.width()), static_cast<int>(r.height()), Qt::black);
+  const double w = body.width(), h = body.height(), b = f.border;
+  shadePixels(body, [&](int x, int y, Rgb& c) {
+    const double n = fbm(x / 2.5, y / 2.5, 2, 642);
+    const double big = fbm(x / 80.0, y / 80.0, 3, 643);
+    const double edge = std::min({x + 0.5, y + 0.5, w - x - 0.5, h - y - 0.5});
+    if (edge < b) {
+      // The tooled border: a little lighter, with a running pattern pressed into it.
+      const double along = (y + 0.5 < b || h - y - 0.5 < b) ? x : y;
+      const double press = std::abs(std::fmod(along + edge * 0.9, 9.0) - 4.5) < 0.9 ? 0.6 : 1.0;
+      c = rgbOf(palette::kTooledLeather) * (0.8 + 0.3 * n) * press;
+    } else {
+      c = rgbOf(palette::kNightLeather) * (0.85 + 0.2 * n) * (0.9 + 0.15 * big);
+    }
+  });
+  p.drawImage(r.topLeft(), body);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(0, 0, 0), 1));
+  p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+  for (const double at : {2.5, b - 1.5}) {
+    p.setPen(QPen(colorOf(palette::kBronze), 1));
+    p.drawRect(r.adjusted(at, at, -at, -at));
+  }
+  p.setPen(QPen(QColor(6, 4, 6), 1));
+  p.drawRect(r.adjusted(b - 0.5, b - 0.5, 0.5 - b, 0.5 - b));
+  // Brass corners over the border, each an L of metal with two rivets.
+  QLinearGradient brass(r.topLeft(), r.bottomRight());
+  brass.setColorAt(0, colorOf(palette::kBrass));
+  brass.setColorAt(0.5, colorOf(palette::kBrassDark));
+  brass.setColorAt(1, QColor(176, 128, 66));
+  const double arm = b * 2.4;
+  for (int corner = 0; corner < 4; ++corner) {
+    const bool right = corner % 2 == 1, bottom = corner >= 2;
+    const QPointF at(right ? r.right() : r.left(), bottom ? r.bottom() : r.top());
+    const double sx = right ? -1 : 1, sy = bottom ? -1 : 1;
+    const QPainterPath plate = poly({at, at + QPointF(sx * arm, 0), at + QPointF(sx * arm, sy * b),
+                                     at + QPointF(sx * b, sy * b), at + QPointF(sx * b, sy * arm),
+                                     at + QPointF(0, sy * arm)});
+    p.setPen(QPen(QColor(40, 26, 14), 1));
+    p.setBrush(brass);
+    p.drawPath(plate);
+    p.setPen(Qt::NoPen);
+    for (const QPointF& rivet :
+         {at + QPointF(sx * b / 2, sy * b / 2), at + QPointF(sx * (arm - b / 2), sy * b / 2),
+          at + QPointF(sx * b / 2, sy * (arm - b / 2))}) {
+      p.setBrush(QColor(60, 40, 20));
+      p.drawEllipse(rivet, 1.8, 1.8);
+      p.setBrush(QColor(236, 208, 150));
+      p.drawEllipse(rivet + QPointF(-0.5, -0.5), 0.8, 0.8);
+    }
+  }
+}
+
+// A sheet of paper nailed over a board, light enough (in luminance) for the word on it.
+void nailPaper(QPainter& p, const QRectF& sheet, double lightest) {
+  Rgb paper = rgbOf(palette::kParchment);
+  while (luminance((paper * 0.94).toColor()) < lightest && paper.r < 254)
+    paper = lerp(paper, Rgb{255, 250, 238}, 0.2);
+  drawBlurred(p, QSize(p.device()->width(), p.device()->height()), 4,
+              [&](QPainter& sp) { sp.fillRect(sheet.translated(2, 3), QColor(0, 0, 0, 160)); });
+  QImage body = makeImage(static_cast<int>(std::ceil(sheet.width())),
+                          static_cast<int>(std::ceil(sheet.height())), Qt::black);
+  const double w = body.width(), h = body.height();
+  shadePixels(body, [&](int x, int y, Rgb& c) {
+    c = paper * (0.96 + 0.08 * fbm(x / 40.0, y / 30.0, 3, 641));
+    // The edges browned by weather.
+    const double edge = std::min({x + 0.5, y + 0.5, w - x - 0.5, h - y - 0.5});
+    c = lerp(c, rgbOf(palette::kWeathered), smoothstep(3.5, 0.0, edge) * 0.7);
+  });
+  p.drawImage(sheet.topLeft(), body);
+  p.setPen(Qt::NoPen);
+  for (const QPointF& corner :
+       {sheet.topLeft() + QPointF(2.5, 2.5), sheet.topRight() + QPointF(-2.5, 2.5)}) {
+    p.setBrush(QColor(40, 30, 26));
+    p.drawEllipse(corner, 1.8, 1.8);
+    p.setBrush(QColor(150, 130, 110));
+    p.drawEllipse(corner + QPointF(-0.5, -0.5), 0.7, 0.7);
+  }
+}
+
+// A board of dark planks behind the menu words, a plank to each row of words. A word whose colour
+// reads only on a light ground gets a sheet of paper nailed over its plank.
+void paintMenuBoard(QPainter& p, const ScreenLayout& layout, const PaintedFrame& f) {
+  const QRectF board = f.rect;
+  drawBlurred(p, QSize(p.device()->width(), p.device()->height()), 14,
+              [&](QPainter& sp) { sp.fillRect(board.translated(6, 8), QColor(0, 0, 0, 190)); });
+  std::map<double, std::vector<const ControlBox*>> rows;
+  for (const std::string& name : f.holds) {
+    const ControlBox& c = layout.at(name);
+    if (c.kind == thl::ControlKind::Label) rows[c.rect.top()].push_back(&c);
+  }
+  Rng rng(77);
+  double top = board.top();
+  for (auto row = rows.begin(); row != rows.end(); ++row) {
+    double bottom = board.bottom();
+    const double rowBottom = row->second.front()->rect.bottom();
+    if (auto next = std::next(row); next != rows.end()) bottom = (rowBottom + next->first) / 2;
+    const QRectF plank(board.left(), top, board.width(), bottom - top);
+    top = bottom;
+    QLinearGradient g(plank.topLeft(), plank.bottomLeft());
+    const double k = rng.range(-4, 5);
+    g.setColorAt(0, (rgbOf(palette::kPlankLight) + Rgb{k, k, k}).toColor());
+    g.setColorAt(1, (rgbOf(palette::kPlankDark) + Rgb{k, k, k}).toColor());
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRect(plank);
+    p.setPen(QPen(QColor(0, 0, 0, 140), 1));
+    p.drawLine(plank.topLeft(), plank.topRight());
+    p.setPen(QPen(QColor(70, 48, 36, 80), 1));
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 4; ++i) {
+      const double gy = plank.top() + rng.range(0.1, 0.9) * plank.height();
+      QPainterPath grain(QPointF(plank.left(), gy));
+      grain.cubicTo(QPointF(plank.left() + plank.width() / 3, gy + rng.range(-4, 4)),
+                    QPointF(plank.left() + plank.width() * 2 / 3, gy + rng.range(-4, 4)),
+                    QPointF(plank.right(), gy + rng.range(-3, 3)));
+      p.drawPath(grain);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(120, 100, 90));
+    p.drawEllipse(QPointF(plank.left() + f.border + 1, plank.center().y()), 2, 2);
+    p.drawEllipse(QPointF(plank.right() - f.border - 1, plank.center().y()), 2, 2);
+    for (const ControlBox* word : row->second) {
+      const Ground ground = groundFor(word->fore, word->points);
+      if (ground.light) nailPaper(p, word->rect.adjusted(-5, -4, 5, 4), ground.luminance);
+    }
+  }
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(140, 80, 50, 90), 1.2));
+  p.drawRect(board.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
 }  // namespace
 
-QImage paintCampBackground() {
+QImage paintCampBackground(const ScreenLayout& layout) {
   QImage img = makeImage(kW, kH, Qt::black);
   const Ramp sky{
       {0.0, {10, 9, 28}}, {0.4, {36, 24, 62}}, {0.75, {104, 44, 62}}, {1.0, {196, 96, 60}}};
@@ -166,54 +308,32 @@ QImage paintCampBackground() {
     p.setRenderHint(QPainter::Antialiasing);
     Rng fire(31);
     drawFire(p, fire, QPointF(420, 566), 1.1);
-    // Calm, dark areas for the interface: the panel (x 24..641, y 64..537) ...
-    drawBlurred(p, img.size(), 24, [](QPainter& sp) {
-      sp.setRenderHint(QPainter::Antialiasing);
-      sp.setPen(Qt::NoPen);
-      sp.setBrush(QColor(8, 6, 12, 190));
-      sp.drawRoundedRect(QRectF(30, 70, 605, 461), 10, 10);
-      sp.setBrush(QColor(4, 3, 8, 200));
-      sp.drawRect(QRectF(0, 0, kW, 40));
-    });
-    // ... and a board of dark planks for the menu words (x 656..857, y 104..509).
-    const QRectF board(650, 92, 214, 428);
-    p.setPen(QPen(QColor(40, 28, 22), 2.5));
-    p.drawLine(QPointF(676, 40), board.topLeft() + QPointF(26, 0));
-    p.drawLine(QPointF(838, 40), board.topRight() + QPointF(-26, 0));
-    drawBlurred(p, img.size(), 14,
-                [&](QPainter& sp) { sp.fillRect(board.translated(6, 8), QColor(0, 0, 0, 190)); });
-    Rng rng(77);
-    for (double y = board.top(); y < board.bottom() - 1; y += 61) {
-      const QRectF plank(board.left(), y, board.width(), std::min(60.0, board.bottom() - y));
-      QLinearGradient g(plank.topLeft(), plank.bottomLeft());
-      const int k = static_cast<int>(rng.range(-4, 5));
-      g.setColorAt(0, QColor(44 + k, 30 + k, 24 + k));
-      g.setColorAt(1, QColor(26 + k, 18 + k, 15 + k));
-      p.setPen(Qt::NoPen);
-      p.setBrush(g);
-      p.drawRect(plank);
-      p.setPen(QPen(QColor(70, 48, 36, 80), 1));
-      for (int i = 0; i < 4; ++i) {
-        const double gy = plank.top() + rng.range(8, 52);
-        QPainterPath grain(QPointF(plank.left(), gy));
-        grain.cubicTo(QPointF(plank.left() + 70, gy + rng.range(-4, 4)),
-                      QPointF(plank.left() + 140, gy + rng.range(-4, 4)),
-                      QPointF(plank.right(), gy + rng.range(-3, 3)));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(grain);
-      }
-      p.setPen(Qt::NoPen);
-      p.setBrush(QColor(120, 100, 90));
-      p.drawEllipse(QPointF(plank.left() + 9, plank.center().y()), 2, 2);
-      p.drawEllipse(QPointF(plank.right() - 9, plank.center().y()), 2, 2);
-    }
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(140, 80, 50, 90), 1.2));
-    p.drawRect(board.adjusted(0.5, 0.5, -0.5, -0.5));
   }
   addBloom(img, 0.6, 10, 0.45);
   applyVignette(img, 0.55);
   addGrain(img, 0.04, 808);
+
+  // In front of the camp, painted where the screen's own controls stand: the dark band of the
+  // status line, the panel the four panels share and the board of menu words.
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  const std::vector<PaintedFrame> frames = paintedFrames(layout);
+  const auto frame = [&](const char* what) -> const PaintedFrame& {
+    return *std::find_if(frames.begin(), frames.end(),
+                         [what](const PaintedFrame& f) { return f.what == what; });
+  };
+  const QRectF band = frame("status band").rect;
+  drawBlurred(p, img.size(), 12, [&](QPainter& sp) {
+    sp.fillRect(band.adjusted(-20, -20, 20, 0), QColor(4, 3, 8, 215));
+  });
+  paintNightPanel(p, frame("panel"));
+  const PaintedFrame& board = frame("board");
+  p.setPen(QPen(QColor(40, 28, 22), 2.5));
+  p.drawLine(QPointF(board.rect.left() + 26, band.bottom()), board.rect.topLeft() + QPointF(26, 0));
+  p.drawLine(QPointF(board.rect.right() - 26, band.bottom()),
+             board.rect.topRight() + QPointF(-26, 0));
+  paintMenuBoard(p, layout, board);
+  p.end();
   return img;
 }
 
@@ -830,9 +950,16 @@ void stampHeading(QImage& img, const QString& text, double left, double right, d
 
 }  // namespace
 
-QImage paintPlayerBackground() {
+QImage paintPlayerBackground(const ScreenLayout& layout) {
   QImage img = makeImage(kW, kH, Qt::black);
-  const QRectF leather(46, 46, kW - 92, kH - 92);
+  const PaintedFrame frame = paintedFrames(layout).front();
+  const QRectF leather = frame.rect;
+  // Nothing bright of the metal (rivets, scratches) under a control.
+  const auto underControl = [&](QRectF r) {
+    for (const ControlBox& c : layout.controls())
+      if (c.rect.adjusted(-4, -4, 4, 4).intersects(r)) return true;
+    return false;
+  };
   // Brushed, rusting metal with worn pebbled leather set into it.
   shadePixels(img, [&](int x, int y, Rgb& c) {
     const bool inLeather = leather.contains(x, y);
@@ -842,7 +969,7 @@ QImage paintPlayerBackground() {
       c = Rgb{62, 38, 30} * (0.75 + 0.35 * n) * (0.8 + 0.4 * big);
       const double dx = std::min(x - leather.left(), leather.right() - x);
       const double dy = std::min(y - leather.top(), leather.bottom() - y);
-      c = c * (0.55 + 0.45 * smoothstep(0, 40, std::min(dx, dy)));
+      c = c * (0.55 + 0.45 * smoothstep(0, frame.border * 2, std::min(dx, dy)));
     } else {
       const double streak = fbm(x / 140.0, y / 2.0, 3, 13);
       const double rust = smoothstep(0.55, 0.75, fbm(x / 40.0, y / 40.0, 4, 14));
@@ -861,23 +988,31 @@ QImage paintPlayerBackground() {
   p.drawLine(leather.topRight() + QPointF(4, -4), leather.bottomRight() + QPointF(4, 4));
   p.setPen(QPen(QColor(200, 200, 210, 70), 1.5));
   p.drawRect(QRectF(3, 3, kW - 6, kH - 6));
-  // Stitching.
+  // Stitching, half way into the leather's border.
   QPen stitch(QColor(190, 160, 110, 170), 1.6, Qt::CustomDashLine, Qt::RoundCap);
   stitch.setDashPattern({4, 3});
   p.setPen(stitch);
-  p.drawRoundedRect(leather.adjusted(12, 12, -12, -12), 6, 6);
+  const double seam = frame.border / 2;
+  p.drawRoundedRect(leather.adjusted(seam, seam, -seam, -seam), 6, 6);
   // Scratches in the metal.
   Rng rng(55);
   for (int i = 0; i < 60; ++i) {
     const QPointF a(rng.range(0, kW), rng.range(0, kH));
-    if (leather.adjusted(-4, -4, 4, 4).contains(a)) continue;
     const double ang = rng.range(-0.4, 0.4) + (rng.chance(0.5) ? 0 : 1.57);
     const double len = rng.range(6, 30);
-    p.setPen(QPen(QColor(200, 200, 210, static_cast<int>(rng.range(30, 90))), 0.7));
-    p.drawLine(a, a + QPointF(std::cos(ang), std::sin(ang)) * len);
+    const int alpha = static_cast<int>(rng.range(30, 90));
+    const QPointF b = a + QPointF(std::cos(ang), std::sin(ang)) * len;
+    if (leather.adjusted(-4, -4, 4, 4).contains(a) ||
+        underControl(QRectF(a, b).normalized().adjusted(-1, -1, 1, 1)))
+      continue;
+    p.setPen(QPen(QColor(200, 200, 210, alpha), 0.7));
+    p.drawLine(a, b);
   }
-  // Rivets along the frame.
+  // Rivets along the middle of the metal frame, wherever no control lies over it.
   auto rivet = [&](QPointF c) {
+    if (leather.adjusted(-8, -8, 8, 8).contains(c) ||
+        underControl(QRectF(c - QPointF(5, 5), QSizeF(10, 10))))
+      return;
     QRadialGradient g(c + QPointF(-1.5, -1.5), 6);
     g.setColorAt(0, QColor(210, 206, 200));
     g.setColorAt(0.5, QColor(110, 104, 100));
@@ -888,25 +1023,33 @@ QImage paintPlayerBackground() {
     p.setBrush(g);
     p.drawEllipse(c, 5, 5);
   };
-  for (double x = 23; x < kW; x += 71) {
-    rivet(QPointF(x, 23));
-    rivet(QPointF(x, kH - 23));
+  const double sideMid = leather.left() / 2, topMid = leather.top() / 2;
+  const double bottomMid = (leather.bottom() + kH) / 2, rightMid = (leather.right() + kW) / 2;
+  for (double x = sideMid; x < kW; x += 71) {
+    rivet(QPointF(x, topMid));
+    rivet(QPointF(x, bottomMid));
   }
-  for (double y = 94; y < kH - 60; y += 71) {
-    rivet(QPointF(23, y));
-    rivet(QPointF(kW - 23, y));
+  for (double y = leather.top() + 26; y < leather.bottom() - 14; y += 71) {
+    rivet(QPointF(sideMid, y));
+    rivet(QPointF(rightMid, y));
   }
   // Soft warm light on the leather where the photo hangs.
   addGlow(p, QPointF(600, 170), 280, 200, QColor(255, 150, 90, 30));
   p.end();
 
-  // Headings over the food list (x 40..225) and the prop list (x 264..449).
-  stampHeading(img, QStringLiteral("食物"), 62, 222, 137);
-  stampHeading(img, QStringLiteral("道具"), 270, 446, 137);
+  // Headings over the food list and the prop list, in the room between the level line and the
+  // lists.
+  for (const auto& [list, heading] :
+       {std::pair{"List1", QStringLiteral("食物")}, std::pair{"List2", QStringLiteral("道具")}}) {
+    const QRectF r = layout.at(list).rect;
+    stampHeading(img, heading, r.left() + 6, r.right() - 4, r.top() - 7);
+  }
 
   // The things pinned and hung on the right: the survivor's photo, a compass, a map and the
   // canteen. They are painted twice as large on a layer of their own, which also casts their
-  // shadow on the leather. The strip behind the way back to camp (y 256..297) stays bare.
+  // shadow on the leather. The compass hangs above the way back to camp and the canteen below
+  // it, so that the strip behind those words stays bare.
+  const QRectF way = layout.at("Label9").rect;
   QImage props = makeImage(kW * 2, kH * 2);
   {
     QPainter lp(&props);
@@ -915,12 +1058,12 @@ QImage paintPlayerBackground() {
     lp.scale(2, 2);
     constexpr double cw = 160, ch = 172;
     lp.save();
-    lp.translate(588, 158);
+    lp.translate(588, leather.top() + 96);
     lp.rotate(-3);
     lp.drawImage(QRectF(-cw / 2, -ch / 2, cw, ch), paintPhotoCard(cw, ch));
     drawPin(lp, QPointF(0, -ch / 2 + 7), QColor(170, 36, 28));
     lp.restore();
-    drawCompass(lp, QPointF(778, 166), 38, QPointF(788, 78));
+    drawCompass(lp, QPointF(778, way.top() - 90), 38, QPointF(788, leather.top() + 10));
     lp.save();
     lp.translate(585, 376);
     lp.rotate(4);
@@ -928,7 +1071,7 @@ QImage paintPlayerBackground() {
     drawPin(lp, QPointF(-66, -44), QColor(176, 140, 70));
     drawPin(lp, QPointF(66, -44), QColor(176, 140, 70));
     lp.restore();
-    drawCanteen(lp, QPointF(776, 452));
+    drawCanteen(lp, QPointF(776, way.bottom() + 155));
   }
   props = props.scaled(kW, kH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   mottle(props, 9, 0.22, 56);
@@ -949,13 +1092,15 @@ QImage paintPlayerBackground() {
   return img;
 }
 
-QImage paintSleep() {
+QImage paintSleep(const ScreenLayout& sleep) {
   constexpr int w = 450, h = 317;
   QImage img = makeImage(w, h, Qt::black);
   const Ramp night{{0.0, {8, 8, 26}}, {0.6, {24, 22, 56}}, {1.0, {60, 36, 70}}};
+  // No star behind the countdown.
+  const QRectF countdown = sleep.at("Label1").rect.adjusted(-6, -4, 6, 4);
   shadePixels(img, [&](int x, int y, Rgb& c) {
     c = night.at(y / 230.0);
-    if (hashUnit(x, y, 450) < 0.004) {
+    if (hashUnit(x, y, 450) < 0.004 && !countdown.contains(x, y)) {
       const double s = hashUnit(x, y, 451) * 200 * (1 - y / 260.0);
       c = c + Rgb{s, s, s * 1.1};
     }

@@ -2,33 +2,35 @@
 #include <QLinearGradient>
 #include <QPainterPathStroker>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
+#include "layout.h"
 #include "paint_util.h"
 #include "scenes.h"
 
 namespace art {
 namespace {
 
-const Rgb kPaper{206, 180, 134};
-const QColor kInk(56, 36, 26, 225);
+const Rgb kPaper = rgbOf(palette::kMapPaper);
+const QColor kInk = colorOf(palette::kInk, 225);
 
-Rgb paperAt(int x, int y, uint32_t seed) {
+// The paper itself, its fibres and blotches, without anything spilt on it.
+Rgb cleanPaperAt(int x, int y, uint32_t seed) {
   const double blotch = fbm(x / 130.0, y / 130.0, 4, seed);
   const double fibre = valueNoise(x / 1.5, y / 6.0, seed + 3);
-  Rgb c = kPaper * (0.86 + 0.22 * blotch + 0.05 * fibre);
+  return kPaper * (0.86 + 0.22 * blotch + 0.05 * fibre);
+}
+
+Rgb paperAt(int x, int y, uint32_t seed) {
+  Rgb c = cleanPaperAt(x, y, seed);
   // Old tea and water stains with darker rims.
   const double s = fbm(x / 70.0, y / 70.0, 3, seed + 9);
   c = lerp(c, Rgb{150, 110, 70}, smoothstep(0.64, 0.78, s) * 0.35);
   c = c * (1.0 - 0.07 * smoothstep(0.008, 0.0, std::abs(s - 0.64)));
   return c;
-}
-
-QImage paperImage(int w, int h, uint32_t seed) {
-  QImage img = makeImage(w, h, Qt::black);
-  shadePixels(img, [&](int x, int y, Rgb& c) { c = paperAt(x, y, seed); });
-  return img;
 }
 
 QPen inkPen(double width, int alpha = 225) {
@@ -267,34 +269,73 @@ void paintPlaceArt(QPainter& p, Place place, double w, double h) {
   }
 }
 
-}  // namespace
+// Which place each picture of the map shows.
+struct MapPlace {
+  const char* control;
+  Place place;
+};
+constexpr MapPlace kMapPlaces[] = {
+    {"Image4", Place::City},      {"Image6", Place::Forest},   {"Image5", Place::Town},
+    {"Image9", Place::Mountains}, {"Image2", Place::Camp},     {"Image8", Place::Cabin},
+    {"Image1", Place::Gate},      {"Image3", Place::Unknown1}, {"Image7", Place::Unknown2},
+};
 
-QImage paintPlace(Place place, int w, int h) {
-  const QImage paper = paperImage(w, h, 60 + static_cast<uint32_t>(place));
-  QImage img = supersample(w, h, 4, [&](QPainter& p) {
-    p.drawImage(QRectF(0, 0, w, h), paper);
-    paintPlaceArt(p, place, w, h);
-    // The picture fades into the paper at its edges, so it sits well on the map.
-    QRadialGradient fade(QPointF(w / 2.0, h / 2.0), std::max(w, h) * 0.62);
-    fade.setColorAt(0.72, QColor(206, 180, 134, 0));
-    fade.setColorAt(1.0, QColor(196, 168, 122, 220));
-    p.fillRect(QRectF(0, 0, w, h), fade);
-  });
-  addGrain(img, 0.025, 61 + static_cast<uint32_t>(place));
-  return img;
+// Whether a shape of the map would lie on a control (a place or a caption), with room to spare.
+bool onControl(const ScreenLayout& layout, const QRectF& r, double spare) {
+  for (const ControlBox& c : layout.controls())
+    if (c.rect.adjusted(-spare, -spare, spare, spare).intersects(r)) return true;
+  return false;
 }
 
-QImage paintMapBackground() {
+QPointF centreOf(const ScreenLayout& layout, const char* control) {
+  return layout.at(control).rect.center();
+}
+
+// A dashed road from one place to another, leaving each from the side of its picture that faces
+// the other and bending on the way.
+void drawRoad(QPainter& p, const ScreenLayout& layout, const char* from, const char* to,
+              double bend) {
+  const QRectF a = layout.at(from).rect, b = layout.at(to).rect;
+  const auto port = [](const QRectF& r, QPointF towards) {
+    const QPointF d = towards - r.center();
+    if (std::abs(d.x()) * r.height() > std::abs(d.y()) * r.width())
+      return QPointF(d.x() > 0 ? r.right() : r.left(), r.center().y());
+    return QPointF(r.center().x(), d.y() > 0 ? r.bottom() : r.top());
+  };
+  const QPointF s = port(a, b.center()), e = port(b, a.center());
+  const QPointF along = e - s;
+  const QPointF side(-along.y() * bend, along.x() * bend);
+  QPainterPath road(s);
+  road.cubicTo(s + along / 3 + side, e - along / 3 + side, e);
+  QPen pen(QColor(130, 52, 32, 190), 2.2, Qt::CustomDashLine, Qt::RoundCap);
+  pen.setDashPattern({5, 3});
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(road);
+}
+
+}  // namespace
+
+QImage paintMapScene(const ScreenLayout& layout) {
+  // The picture is a little larger than the window, which shows its top-left part.
   constexpr int kW = 900, kH = 600;
+  const double shownW = layout.size().width(), shownH = layout.size().height();
+  const QRectF sheet = paintedFrames(layout).front().rect;
+  // Burnt at the edges of the window, within the room the controls leave on each side.
+  const auto room = [](double r) { return std::clamp(r, 8.0, 46.0); };
+  const double roomL = room(sheet.left()), roomT = room(sheet.top());
+  const double roomR = room(shownW - sheet.right()), roomB = room(shownH - sheet.bottom());
   QImage img = makeImage(kW, kH, Qt::black);
   shadePixels(img, [&](int x, int y, Rgb& c) {
     c = paperAt(x, y, 600);
-    // Scorched, ragged edges.
-    const double edge =
-        std::min({x, y, kW - 1 - x, kH - 1 - y}) + 26 * fbm(x / 30.0, y / 30.0, 3, 601);
+    const double edge = 46 * std::min({(x + 0.5) / roomL, (y + 0.5) / roomT,
+                                       std::max(0.0, shownW - x - 0.5) / roomR,
+                                       std::max(0.0, shownH - y - 0.5) / roomB}) +
+                        26 * fbm(x / 30.0, y / 30.0, 3, 601);
     c = lerp(c, Rgb{120, 70, 36}, smoothstep(46, 20, edge) * 0.7);
     c = lerp(c, Rgb{24, 14, 10}, smoothstep(24, 8, edge));
   });
+  const QImage bare = img.copy();  // the paper before anything is drawn on it
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   Rng rng(602);
@@ -302,11 +343,17 @@ QImage paintMapBackground() {
   p.setPen(QPen(QColor(120, 80, 50, 45), 1));
   for (int x = 75; x < kW; x += 75) p.drawLine(x, 20, x, kH - 20);
   for (int y = 75; y < kH; y += 75) p.drawLine(20, y, kW - 20, y);
-  // The river.
-  QPainterPath river(QPointF(640, -10));
-  river.cubicTo(600, 90, 700, 170, 560, 250);
-  river.cubicTo(440, 320, 500, 400, 360, 440);
-  river.cubicTo(240, 470, 200, 560, 120, 620);
+  // The river runs north to south between the places, under the status line's left end.
+  const QPointF gate = centreOf(layout, "Image1"), town = centreOf(layout, "Image5");
+  const QPointF city = centreOf(layout, "Image4"), cabin = centreOf(layout, "Image8");
+  const double upper = (layout.at("Image1").rect.right() + layout.at("Label10").rect.left()) / 2;
+  const double middle = (layout.at("Image5").rect.right() + layout.at("Image4").rect.left()) / 2;
+  const double lower = (layout.at("Label5").rect.right() + layout.at("Image8").rect.left()) / 2;
+  QPainterPath river(QPointF(upper, -10));
+  river.cubicTo(upper + 20, gate.y(), middle - 30, gate.y() + 40, middle,
+                (town.y() + city.y()) / 2);
+  river.cubicTo(middle + 20, town.y() + 30, lower + 10, cabin.y() - 30, lower, cabin.y() + 20);
+  river.cubicTo(lower - 10, kH - 60, lower - 40, kH - 30, lower - 50, kH + 10);
   QPainterPathStroker stroker;
   stroker.setWidth(14);
   stroker.setCapStyle(Qt::RoundCap);
@@ -322,78 +369,139 @@ QImage paintMapBackground() {
     const QPointF at = river.pointAtPercent(i / 30.0);
     p.drawLine(at + QPointF(-3, 0), at + QPointF(3, 1));
   }
-  // Roads: dashed red-brown ink.
-  QPen road(QColor(130, 52, 32, 190), 2.2, Qt::CustomDashLine, Qt::RoundCap);
-  road.setDashPattern({5, 3});
-  p.setPen(road);
-  QPainterPath r1(QPointF(60, 120));
-  r1.cubicTo(200, 160, 300, 120, 420, 200);
-  r1.cubicTo(520, 270, 640, 320, 840, 300);
-  p.drawPath(r1);
-  QPainterPath r2(QPointF(420, 200));
-  r2.cubicTo(380, 300, 300, 360, 260, 520);
-  p.drawPath(r2);
-  QPainterPath r3(QPointF(640, 320));
-  r3.cubicTo(680, 400, 620, 470, 700, 560);
-  p.drawPath(r3);
-  // Mountains to the north-east, woods to the west, a crater in the south-east.
-  for (int i = 0; i < 7; ++i)
-    drawPeak(p, QPointF(700 + i * 28 + rng.range(-6, 6), 120 + (i % 2) * 16), rng.range(36, 56),
-             rng.range(34, 60), i % 3 == 1);
-  for (int i = 0; i < 26; ++i)
-    drawPine(p, QPointF(rng.range(40, 220), rng.range(240, 420)), rng.range(14, 22),
-             wash(50, 86, 60, 150));
-  QRadialGradient crater(QPointF(760, 440), 50);
-  crater.setColorAt(0, QColor(120, 40, 20, 110));
-  crater.setColorAt(0.7, QColor(140, 70, 30, 60));
-  crater.setColorAt(1, QColor(140, 70, 30, 0));
-  p.setPen(Qt::NoPen);
-  p.setBrush(crater);
-  p.drawEllipse(QPointF(760, 440), 60, 40);
-  p.setPen(inkPen(1.0, 160));
-  p.setBrush(Qt::NoBrush);
-  p.drawEllipse(QPointF(760, 440), 44, 28);
-  for (int i = 0; i < 36; ++i) {
-    const double a = i * 2 * std::numbers::pi / 36;
-    const QPointF at(760 + std::cos(a) * 44, 440 + std::sin(a) * 28);
-    p.drawLine(at, at + QPointF(std::cos(a) * 7, std::sin(a) * 5));
+  // Roads between the places.
+  drawRoad(p, layout, "Image2", "Image4", 0.12);
+  drawRoad(p, layout, "Image4", "Image5", -0.15);
+  drawRoad(p, layout, "Image4", "Image6", 0.1);
+  drawRoad(p, layout, "Image6", "Image9", -0.12);
+  drawRoad(p, layout, "Image4", "Image8", 0.18);
+  drawRoad(p, layout, "Image1", "Image5", 0.1);
+  drawRoad(p, layout, "Image5", "Image7", -0.1);
+  // Mountains to the north-east, woods to the west and a crater, wherever no place or caption is.
+  for (int i = 0; i < 9; ++i) {
+    const QPointF base(620 + i * 30 + rng.range(-6, 6), 100 + (i % 2) * 18);
+    const double w = rng.range(36, 56), h = rng.range(34, 60);
+    if (!onControl(layout, QRectF(base.x() - w / 2, base.y() - h, w, h), 4))
+      drawPeak(p, base, w, h, i % 3 == 1);
+  }
+  for (int i = 0; i < 40; ++i) {
+    const QPointF base(rng.range(30, 240), rng.range(150, 560));
+    const double h = rng.range(14, 22);
+    if (!onControl(layout, QRectF(base.x() - h / 2, base.y() - h, h, h), 3))
+      drawPine(p, base, h, wash(50, 86, 60, 150));
+  }
+  for (const QPointF crater : {QPointF(600, 550), QPointF(820, 250), QPointF(420, 520)}) {
+    if (onControl(layout, QRectF(crater - QPointF(62, 42), QSizeF(124, 84)), 4)) continue;
+    QRadialGradient g(crater, 50);
+    g.setColorAt(0, QColor(120, 40, 20, 110));
+    g.setColorAt(0.7, QColor(140, 70, 30, 60));
+    g.setColorAt(1, QColor(140, 70, 30, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(crater, 60, 40);
+    p.setPen(inkPen(1.0, 160));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(crater, 44, 28);
+    for (int i = 0; i < 36; ++i) {
+      const double a = i * 2 * std::numbers::pi / 36;
+      const QPointF at(crater.x() + std::cos(a) * 44, crater.y() + std::sin(a) * 28);
+      p.drawLine(at, at + QPointF(std::cos(a) * 7, std::sin(a) * 5));
+    }
+    break;
   }
   // Stippled wasteland.
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(80, 50, 30, 90));
   for (int i = 0; i < 700; ++i)
-    p.drawEllipse(QPointF(rng.range(30, 870), rng.range(30, 570)), 0.8, 0.8);
-  // Compass rose.
-  const QPointF cc(822, 524);
-  p.setPen(inkPen(1.2));
-  p.setBrush(Qt::NoBrush);
-  p.drawEllipse(cc, 30, 30);
-  p.drawEllipse(cc, 24, 24);
-  for (int i = 0; i < 4; ++i) {
-    const double a = i * std::numbers::pi / 2 - std::numbers::pi / 2;
-    const QPointF tip = cc + QPointF(std::cos(a), std::sin(a)) * 38;
-    const QPointF l = cc + QPointF(std::cos(a - 0.5), std::sin(a - 0.5)) * 7;
-    const QPointF r = cc + QPointF(std::cos(a + 0.5), std::sin(a + 0.5)) * 7;
-    p.setBrush(i == 0 ? QColor(150, 40, 28, 220) : QColor(56, 36, 26, 200));
-    p.drawPolygon(QPolygonF{tip, l, cc, r});
+    p.drawEllipse(QPointF(rng.range(30, kW - 30), rng.range(30, kH - 30)), 0.8, 0.8);
+  // Compass rose, in the first free corner.
+  for (const QPointF cc : {QPointF(kW - 78, kH - 76), QPointF(kW - 78, 150), QPointF(70, 100)}) {
+    if (onControl(layout, QRectF(cc - QPointF(40, 64), QSizeF(80, 104)), 4)) continue;
+    p.setPen(inkPen(1.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(cc, 30, 30);
+    p.drawEllipse(cc, 24, 24);
+    for (int i = 0; i < 4; ++i) {
+      const double a = i * std::numbers::pi / 2 - std::numbers::pi / 2;
+      const QPointF tip = cc + QPointF(std::cos(a), std::sin(a)) * 38;
+      const QPointF l = cc + QPointF(std::cos(a - 0.5), std::sin(a - 0.5)) * 7;
+      const QPointF r = cc + QPointF(std::cos(a + 0.5), std::sin(a + 0.5)) * 7;
+      p.setBrush(i == 0 ? QColor(150, 40, 28, 220) : QColor(56, 36, 26, 200));
+      p.drawPolygon(QPolygonF{tip, l, cc, r});
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(56, 36, 26, 230));
+    const QPainterPath north = textPath(QStringLiteral("北"), kaiFont(20, true), QPointF(0, 0));
+    p.drawPath(north.translated(cc + QPointF(0, -50) - north.boundingRect().center()));
+    break;
   }
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(56, 36, 26, 230));
-  const QPainterPath north = textPath(QStringLiteral("北"), kaiFont(20, true), QPointF(0, 0));
-  p.drawPath(north.translated(cc + QPointF(0, -50) - north.boundingRect().center()));
   // Fold creases.
-  for (int x : {300, 600}) {
+  for (int x : {kW / 3, kW * 2 / 3}) {
     p.setPen(QPen(QColor(90, 60, 40, 60), 2));
     p.drawLine(x, 0, x, kH);
     p.setPen(QPen(QColor(255, 240, 210, 50), 1));
     p.drawLine(x + 2, 0, x + 2, kH);
   }
   p.setPen(QPen(QColor(90, 60, 40, 60), 2));
-  p.drawLine(0, 300, kW, 300);
+  p.drawLine(0, kH / 2, kW, kH / 2);
   p.setPen(QPen(QColor(255, 240, 210, 50), 1));
-  p.drawLine(0, 302, kW, 302);
+  p.drawLine(0, kH / 2 + 2, kW, kH / 2 + 2);
   p.end();
+
+  // Bare paper where the places are drawn and under every caption: nothing of the roads or the
+  // river crosses a word, and each place sits on the map itself.
+  std::vector<float> calm(static_cast<size_t>(kW) * kH, 0.0f);
+  std::vector<float> words(calm.size(), 0.0f);
+  const auto shelter = [&](std::vector<float>& mask, QRectF r, double feather, double strength) {
+    const QRect box = r.adjusted(-feather, -feather, feather, feather).toAlignedRect();
+    for (int y = std::max(0, box.top()); y <= std::min(kH - 1, box.bottom()); ++y) {
+      for (int x = std::max(0, box.left()); x <= std::min(kW - 1, box.right()); ++x) {
+        const double dx = std::max({r.left() - (x + 0.5), (x + 0.5) - r.right(), 0.0});
+        const double dy = std::max({r.top() - (y + 0.5), (y + 0.5) - r.bottom(), 0.0});
+        const double m = strength * smoothstep(feather, 0, std::hypot(dx, dy));
+        float& at = mask[static_cast<size_t>(y) * kW + x];
+        at = std::max(at, static_cast<float>(m));
+      }
+    }
+  };
+  double lightest = 0;  // the lightest ground any caption needs
+  for (const ControlBox& c : layout.controls()) {
+    if (c.kind == thl::ControlKind::Label) {
+      const Ground ground = groundFor(c.fore, c.points);
+      if (ground.light) lightest = std::max(lightest, ground.luminance);
+      shelter(calm, c.rect.adjusted(-3, -2, 3, 2), 6, 1.0);
+      shelter(words, c.rect.adjusted(-3, -2, 3, 2), 14, 1.0);
+    }
+    if (c.kind == thl::ControlKind::Image) {
+      const QRectF r = c.rect;
+      shelter(
+          calm,
+          r.adjusted(r.width() * 0.18, r.height() * 0.18, -r.width() * 0.18, -r.height() * 0.18),
+          std::min(r.width(), r.height()) * 0.3, 0.9);
+    }
+  }
+  shadePixels(img, [&](int x, int y, Rgb& c) {
+    const float m = calm[static_cast<size_t>(y) * kW + x];
+    if (m > 0) c = lerp(c, Rgb::from(bare.pixel(x, y)), m);
+  });
+  p.begin(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  for (const MapPlace& place : kMapPlaces) {
+    const QRectF r = layout.at(place.control).rect;
+    p.save();
+    p.translate(r.topLeft());
+    paintPlaceArt(p, place.place, r.width(), r.height());
+    p.restore();
+  }
+  p.end();
+  // Darker towards the corners, and stained, but under a caption never too dark for its ink.
   applyVignette(img, 0.35);
+  shadePixels(img, [&](int x, int y, Rgb& c) {
+    const float m = words[static_cast<size_t>(y) * kW + x];
+    if (m <= 0) return;
+    const Rgb clean = cleanPaperAt(x, y, 600);
+    for (int i = 0; i < 8 && luminance(c.toColor()) < lightest; ++i) c = lerp(c, clean, 0.25 * m);
+  });
   addGrain(img, 0.03, 603);
   return img;
 }

@@ -2,12 +2,13 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 
+#include "layout.h"
 #include "paint_util.h"
 #include "scenes.h"
 
 namespace art {
 
-QImage paintSettingsBackground() {
+QImage paintSettingsBackground(const ScreenLayout& settings) {
   constexpr int w = 318, h = 201;
   QImage img = makeImage(w, h, Qt::black);
   // Night sky, a little warmer towards the ruined horizon, with a few stars.
@@ -40,11 +41,12 @@ QImage paintSettingsBackground() {
   Rng fire(64);
   drawFire(p, fire, QPointF(262, 192), 0.32);
   // A calm, dark band behind the red title line.
-  drawBlurred(p, QSize(w, h), 10, [](QPainter& sp) {
+  const QRectF title = settings.at("Label1").rect.adjusted(-18, -6, 18, 5);
+  drawBlurred(p, QSize(w, h), 10, [&](QPainter& sp) {
     sp.setRenderHint(QPainter::Antialiasing);
     sp.setPen(Qt::NoPen);
     sp.setBrush(QColor(4, 3, 10, 170));
-    sp.drawRoundedRect(QRectF(70, 10, 178, 44), 12, 12);
+    sp.drawRoundedRect(title, 12, 12);
   });
   p.end();
   addBloom(img, 0.6, 6, 0.4);

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "layout.h"
 #include "paint_util.h"
+#include "platform/control.h"
 #include "scenes.h"
 
 namespace art {
@@ -15,13 +17,8 @@ namespace {
 
 constexpr int kMw = 80, kMh = 76;
 
-// Dark stage behind a monster, lit faintly in its own colour.
-void monsterStage(QPainter& p, QColor tint) {
-  QRadialGradient bg(QPointF(40, 34), 56);
-  bg.setColorAt(0, QColor(tint.red() / 3 + 14, tint.green() / 3 + 10, tint.blue() / 3 + 14));
-  bg.setColorAt(0.6, QColor(16, 11, 16));
-  bg.setColorAt(1, QColor(6, 4, 7));
-  p.fillRect(QRectF(0, 0, kMw, kMh), bg);
+// The shadow a monster casts on the ground at its feet.
+void monsterShadow(QPainter& p) {
   QRadialGradient floor(QPointF(40, 72), 34);
   floor.setColorAt(0, QColor(0, 0, 0, 150));
   floor.setColorAt(1, QColor(0, 0, 0, 0));
@@ -43,7 +40,7 @@ void glowingEye(QPainter& p, QPointF c, double r, QColor glow, QColor core) {
 }
 
 void paintZombie(QPainter& p) {
-  monsterStage(p, QColor(90, 140, 70));
+  monsterShadow(p);
   const QColor skin(128, 150, 100), skinDark(70, 88, 60);
   // Reaching hands on both sides.
   for (int side : {-1, 1}) {
@@ -121,7 +118,7 @@ void paintZombie(QPainter& p) {
 }
 
 void paintWolf(QPainter& p) {
-  monsterStage(p, QColor(170, 70, 40));
+  monsterShadow(p);
   const QColor fur(122, 72, 48), furDark(56, 30, 26), furLight(186, 132, 92);
   // Hunched body with bony spines along the back.
   p.setPen(Qt::NoPen);
@@ -205,7 +202,7 @@ void paintWolf(QPainter& p) {
 }
 
 void paintBlob(QPainter& p) {
-  monsterStage(p, QColor(60, 140, 130));
+  monsterShadow(p);
   // Tentacles curling out from under the body.
   Rng rng(61);
   for (int i = 0; i < 7; ++i) {
@@ -276,7 +273,7 @@ void paintBlob(QPainter& p) {
 }
 
 void paintBrute(QPainter& p) {
-  monsterStage(p, QColor(200, 80, 30));
+  monsterShadow(p);
   // The brute is big: shrink it a little so the horns stay in the picture.
   p.translate(4, 7.6);
   p.scale(0.9, 0.9);
@@ -370,7 +367,7 @@ QPainterPath ghostShape(double wave, double jag) {
 }
 
 void paintPaleGhost(QPainter& p) {
-  monsterStage(p, QColor(90, 120, 170));
+  monsterShadow(p);
   const QPainterPath g = ghostShape(4, 0);
   addGlow(p, QPointF(40, 40), 40, 36, QColor(140, 190, 255, 90));
   QRadialGradient body(QPointF(36, 28), 44);
@@ -395,7 +392,7 @@ void paintPaleGhost(QPainter& p) {
 }
 
 void paintRedGhost(QPainter& p) {
-  monsterStage(p, QColor(220, 40, 30));
+  monsterShadow(p);
   addGlow(p, QPointF(40, 40), 42, 38, QColor(255, 60, 30, 120));
   const QPainterPath g = ghostShape(6, 3);
   QRadialGradient body(QPointF(38, 30), 44);
@@ -436,43 +433,51 @@ void paintRedGhost(QPainter& p) {
   }
 }
 
-QImage finishSmall(QImage img, uint32_t seed) {
-  applyVignette(img, 0.5);
-  addGrain(img, 0.03, seed);
-  return img;
-}
-
 }  // namespace
 
 QImage paintMonster(Monster m) {
-  QImage img = supersample(kMw, kMh, 4, [m](QPainter& p) {
-    switch (m) {
-      case Monster::Zombie:
-        paintZombie(p);
-        break;
-      case Monster::Wolf:
-        paintWolf(p);
-        break;
-      case Monster::Blob:
-        paintBlob(p);
-        break;
-      case Monster::Brute:
-        paintBrute(p);
-        break;
-      case Monster::PaleGhost:
-        paintPaleGhost(p);
-        break;
-      case Monster::RedGhost:
-        paintRedGhost(p);
-        break;
-    }
-  });
-  return finishSmall(img, 300 + static_cast<uint32_t>(m));
+  // Painted on nothing, then laid on the key colour: the game shows the street through it.
+  QImage monster = supersample(
+      kMw, kMh, 4,
+      [m](QPainter& p) {
+        switch (m) {
+          case Monster::Zombie:
+            paintZombie(p);
+            break;
+          case Monster::Wolf:
+            paintWolf(p);
+            break;
+          case Monster::Blob:
+            paintBlob(p);
+            break;
+          case Monster::Brute:
+            paintBrute(p);
+            break;
+          case Monster::PaleGhost:
+            paintPaleGhost(p);
+            break;
+          case Monster::RedGhost:
+            paintRedGhost(p);
+            break;
+        }
+      },
+      Qt::transparent);
+  mottle(monster, 6, 0.12, 300 + static_cast<uint32_t>(m));
+  const thl::Color key = thl::colors::PictureKey;
+  QImage img = makeImage(kMw, kMh, QColor(key.r, key.g, key.b));
+  QPainter p(&img);
+  p.drawImage(0, 0, monster);
+  return img;
 }
 
-QImage paintEyes() {
-  QImage img = supersample(120, 39, 4, [](QPainter& p) {
-    p.fillRect(QRectF(0, 0, 120, 39), QColor(5, 3, 6));
+QImage paintEyes(const ScreenLayout& title) {
+  // The title picture itself under them, so that they open in the dark and not on a square.
+  const QRect at = title.at("Image1").rect.toRect();
+  const QImage ground = paintTitle(title).copy(at);
+  const int w = at.width(), h = at.height();
+  QImage img = supersample(w, h, 4, [&](QPainter& p) {
+    p.drawImage(QRectF(0, 0, w, h), ground);
+    p.scale(w / 120.0, h / 39.0);
     for (int side : {-1, 1}) {
       const QPointF c(60 + side * 27, 20);
       addGlow(p, c, 30, 16, QColor(255, 30, 20, 120));

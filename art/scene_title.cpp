@@ -4,6 +4,7 @@
 #include <QRadialGradient>
 #include <cmath>
 
+#include "layout.h"
 #include "paint_util.h"
 #include "scenes.h"
 
@@ -11,26 +12,32 @@ namespace art {
 namespace {
 
 constexpr int kW = 900, kH = 600;
-constexpr QPoint kFlickerOrigin(380, 0);
-constexpr QSize kFlickerSize(520, 200);
 const QPointF kSun(452, 398);
 const QPointF kStormCentre(380 + 232, 64);
 const QPointF kTowerBase(742, 276);
 const QPointF kTowerTop(752, 40);
 
+// Where the title screen's controls are: the flicker picture at the top right and the welcome
+// line along the bottom.
+struct TitlePlaces {
+  QRect flicker;
+  QRectF welcome;
+};
+
 // How much of the storm light reaches a pixel: none outside the flicker picture and fading
 // towards its left and bottom edges, so the flicker frames blend into the title picture.
-double stormMask(double x, double y) {
-  const double fx = x - kFlickerOrigin.x();
-  if (fx < 0 || y > kFlickerSize.height()) return 0;
-  return smoothstep(0, 120, fx) * (1 - smoothstep(110, 194, y));
+double stormMask(const QRect& flicker, double x, double y) {
+  const double fx = x - flicker.left();
+  if (fx < 0 || y > flicker.bottom() + 1) return 0;
+  const double h = flicker.height();
+  return smoothstep(0, 120, fx) * (1 - smoothstep(h * 0.55, h * 0.97, y - flicker.top()));
 }
 
-void scaleByMask(QImage& layer, double strength) {
+void scaleByMask(QImage& layer, const QRect& flicker, double strength) {
   for (int y = 0; y < layer.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(layer.scanLine(y));
     for (int x = 0; x < layer.width(); ++x) {
-      const double m = stormMask(x, y) * strength;
+      const double m = stormMask(flicker, x, y) * strength;
       const QRgb c = line[x];
       line[x] = qRgba(static_cast<int>(qRed(c) * m), static_cast<int>(qGreen(c) * m),
                       static_cast<int>(qBlue(c) * m), static_cast<int>(qAlpha(c) * m));
@@ -489,17 +496,17 @@ void drawForeground(QPainter& p) {
 }
 
 // The lit parts in front, painted after the texture pass.
-void drawCampFire(QPainter& p) {
+void drawCampFire(QPainter& p, const QRectF& welcome) {
   p.setRenderHint(QPainter::Antialiasing);
   Rng fireRng(5);
   drawFire(p, fireRng, QPointF(398, 516), 0.85);
   drawSurvivor(p, QPointF(440, 518));
 
-  // A dark band along the bottom for the scrolling welcome line (y 560..577).
-  QLinearGradient band(0, 540, 0, 568);
+  // A dark band along the bottom, all the way across, for the scrolling welcome line.
+  QLinearGradient band(0, welcome.top() - 20, 0, welcome.top() + 8);
   band.setColorAt(0, QColor(6, 4, 8, 0));
   band.setColorAt(1, QColor(6, 4, 8, 225));
-  p.fillRect(QRectF(0, 528, kW, 72), band);
+  p.fillRect(QRectF(0, welcome.top() - 32, kW, kH - welcome.top() + 32), band);
 }
 
 void paintTitleText(QImage& img) {
@@ -572,28 +579,28 @@ void paintTitleText(QImage& img) {
 }  // namespace
 
 namespace {
-QImage renderTitle(double storm) {
+QImage renderTitle(const TitlePlaces& at, double storm) {
   static std::vector<float> cloud;
   static const QImage sky = paintSky(cloud);
   static const QImage bolt = paintBolt();
-  static const QImage fg = [] {
+  static const QImage fg = [&at] {
     QImage img = makeImage(kW, kH);
     QPainter p(&img);
     drawForeground(p);
     p.end();
     mottle(img, 16, 0.4, 55);
     p.begin(&img);
-    drawCampFire(p);
+    drawCampFire(p, at.welcome);
     return img;
   }();
 
   QImage img = sky.copy();
   // Storm light in the clouds around the bolt.
   const double r2 = 2 * 190.0 * 190.0;
-  for (int y = 0; y < kFlickerSize.height(); ++y) {
+  for (int y = at.flicker.top(); y <= at.flicker.bottom(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = kFlickerOrigin.x(); x < kW; ++x) {
-      const double m = stormMask(x, y);
+    for (int x = at.flicker.left(); x < kW; ++x) {
+      const double m = stormMask(at.flicker, x, y);
       if (m <= 0) continue;
       const double dx = x - kStormCentre.x(), dy = (y - kStormCentre.y()) * 1.3;
       const double fall = std::exp(-(dx * dx + dy * dy) / r2);
@@ -604,7 +611,7 @@ QImage renderTitle(double storm) {
   }
   {
     QImage b = bolt.copy();
-    scaleByMask(b, clamp01((storm - 0.05) * 1.35));
+    scaleByMask(b, at.flicker, clamp01((storm - 0.05) * 1.35));
     QPainter p(&img);
     p.setCompositionMode(QPainter::CompositionMode_Plus);
     p.drawImage(0, 0, b);
@@ -625,12 +632,21 @@ QImage renderTitle(double storm) {
 }
 }  // namespace
 
-QImage paintTitle(double storm) {
-  return renderTitle(storm);
+namespace {
+
+TitlePlaces placesOf(const ScreenLayout& title) {
+  return {title.at("Image2").rect.toRect(), title.at("Label5").rect};
 }
 
-QImage paintTitleFlicker(double storm) {
-  return renderTitle(storm).copy(QRect(kFlickerOrigin, kFlickerSize));
+}  // namespace
+
+QImage paintTitle(const ScreenLayout& title, double storm) {
+  return renderTitle(placesOf(title), storm);
+}
+
+QImage paintTitleFlicker(const ScreenLayout& title, double storm) {
+  const TitlePlaces at = placesOf(title);
+  return renderTitle(at, storm).copy(at.flicker);
 }
 
 }  // namespace art

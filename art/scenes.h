@@ -6,26 +6,36 @@
 
 namespace art {
 
-// Title screen, 900x600, with the storm over the tower at the given glow level (0..1).
-QImage paintTitle(double storm = 0.25);
-// The 520x200 flicker picture drawn at (380, 0) of the title screen, at a glow level (0..1).
-QImage paintTitleFlicker(double storm);
+class ScreenLayout;
 
-QImage paintCombatBackground();  // 672x535
-QImage paintCampBackground();    // 900x600
-QImage paintMapBackground();     // 900x600
-QImage paintPlayerBackground();  // 900x600
-QImage paintSleep();             // 450x317
-QImage paintEyes();              // 120x39
+// Each picture behind a screen is painted from that screen's layout: its frames, headings and
+// calm grounds lie where the screen's own controls are.
+
+// Title screen, 900x600, with the storm over the tower at the given glow level (0..1).
+QImage paintTitle(const ScreenLayout& title, double storm = 0.25);
+// The flicker picture, the title screen cut out at its control, at a glow level (0..1).
+QImage paintTitleFlicker(const ScreenLayout& title, double storm);
+// The glowing eyes on the title screen cut out at their control.
+QImage paintEyes(const ScreenLayout& title);
+
+QImage paintCombatBackground();                            // 672x535
+QImage paintCampBackground(const ScreenLayout& camp);      // 900x600
+QImage paintPlayerBackground(const ScreenLayout& player);  // 900x600
+QImage paintSleep(const ScreenLayout& sleep);              // 450x317
 
 // The pause menu, 318x201.
-QImage paintSettingsBackground();
+QImage paintSettingsBackground(const ScreenLayout& settings);
 
+// A monster on the picture key colour, which the game's windows show through: it stands in the
+// street wherever it jumps. 80x76.
 enum class Monster { Zombie, Wolf, Blob, Brute, PaleGhost, RedGhost };
-QImage paintMonster(Monster m);  // 80x76
+QImage paintMonster(Monster m);
 
+// The map with every place drawn on it, 900x600. The map's background is all of it, and each
+// place's picture is the same map cut out at that place's control, so the places sit in the map
+// without an edge.
 enum class Place { City, Forest, Town, Mountains, Camp, Cabin, Gate, Unknown1, Unknown2 };
-QImage paintPlace(Place place, int w, int h);
+QImage paintMapScene(const ScreenLayout& map);
 
 QImage paintAppIcon(int size);  // size x size, with transparency
 QByteArray appIconSvg();        // the same icon as shapes, for any size

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Wins the battle on the screen as a quick player would: clicks the monster, then finds where it
 jumped by the pixels that changed outside its old place, and clicks it there, until the result
-box opens. Used by take-screenshots.sh; needs xdotool and xwd on the display in $DISPLAY."""
+box opens. Used by take-screenshots.sh; needs xdotool and xwd on the display in $DISPLAY. Its
+argument is the scale the game runs at (1 by default)."""
 import struct
 import subprocess
 import sys
@@ -26,15 +27,16 @@ def grab(window):
     return width, height, bytes_per_line, d[header + colours * 12 :]
 
 
-SIZE = (80, 76)  # the monster picture in pixels
-GOAL_LINE = 50   # the goal text above this changes every second
+SCALE = int(sys.argv[1]) if len(sys.argv) > 1 else 1
+SIZE = (80 * SCALE, 76 * SCALE)  # the monster picture in pixels
+GOAL_LINE = 50 * SCALE  # the goal text above this changes every second
 
 
 def main():
     battle = visible("^Form1$")
     if not battle:
         sys.exit("no battle on the screen")
-    old = (320, 256)  # the monster starts in the middle of the street
+    old = (320 * SCALE, 256 * SCALE)  # the monster starts in the middle of the street
     target = (old[0] + SIZE[0] // 2, old[1] + SIZE[1] // 2)
     before = grab(battle)
     for _ in range(12):
@@ -48,8 +50,8 @@ def main():
         width, height, line, now = after
         then = before[3]
         xs, ys = [], []
-        for y in range(GOAL_LINE, height, 2):
-            for x in range(0, width, 2):
+        for y in range(GOAL_LINE, height, 2 * SCALE):
+            for x in range(0, width, 2 * SCALE):
                 p = y * line + x * 4
                 if now[p : p + 3] == then[p : p + 3]:
                     continue

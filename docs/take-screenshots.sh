@@ -1,21 +1,30 @@
 #!/usr/bin/env bash
-# Plays through the screens of the game on a virtual display, as a player would, and takes
-# the screenshots in docs/screenshots/. Needs a build (scripts/build.sh), Xvfb, xdotool and
-# ImageMagick. The game runs from a scratch copy of the program folder, so no saved game of the
-# player's is touched.
+# Plays through the screens of the game on a virtual display with a window manager (openbox), as
+# a player would, and takes the screenshots in docs/screenshots/ (at twice the scale, with
+# QT_SCALE_FACTOR=2, in docs/screenshots/scale-2/):
+#   docs/take-screenshots.sh [scale]
+# Needs a build (scripts/build.sh), Xvfb, openbox, xdotool, xwininfo and ImageMagick. The game runs from a
+# scratch copy of the program folder, so no saved game of the player's is touched.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+scale=${1:-1}
 out=$root/docs/screenshots
+[ "$scale" = 1 ] || out=$out/scale-$scale
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 cp -r "$root/build/bin" "$work/app"
+export QT_SCALE_FACTOR=$scale
 
 display=:$((RANDOM % 400 + 100))
-Xvfb "$display" -screen 0 1100x760x24 >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "$((1100 * scale))x$((760 * scale))x24" >/dev/null 2>&1 &
 export DISPLAY=$display
 sleep 1
+openbox --sm-disable >/dev/null 2>&1 &
+sleep 1
 
+# A length of the game's windows in pixels on the display.
+px() { echo $(($1 * scale)); }
 # A visible window with the title, once it has stayed for a moment (a window may be replaced by
 # another of the same title while the program starts).
 window() {
@@ -30,20 +39,20 @@ window() {
   done
   return 1
 }
-# Left and top of the game window on the screen.
+# Left and top of the game window's own area on the screen (inside the window manager's frame).
 origin() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  echo "$X $Y"
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+                           END {print x, y}'
 }
 # Clicks at a point of the window given in twips, as the game places its controls.
 click_twips() {
   read -r x y < <(origin "$1")
-  xdotool mousemove $((x + $2 / 15 + 8)) $((y + $3 / 15 + 8)) click 1
+  xdotool mousemove $((x + $(px $(($2 / 15 + 8))))) $((y + $(px $(($3 / 15 + 8))))) click 1
 }
 # The window and whatever box stands over it.
 shot() {
   read -r x y < <(origin "$1")
-  import -window root -crop "900x600+$x+$y" +repage "$out/$2.png"
+  import -window root -crop "$(px 900)x$(px 600)+$x+$y" +repage "$out/$2.png"
 }
 
 # The same, in two steps: the screen is taken at once and made into a picture later.
@@ -54,11 +63,17 @@ capture() {
 }
 develop() {
   read -r x y <"$work/$1.at"
-  convert "xwd:$work/$1.xwd" -crop "900x600+$x+$y" +repage "$out/$1.png"
+  convert "xwd:$work/$1.xwd" -crop "$(px 900)x$(px 600)+$x+$y" +repage "$out/$1.png"
 }
 
+stop_game() {
+  kill "$game"
+  wait "$game" 2>/dev/null || true
+  sleep 0.5
+}
 start_game() {
   "$work/app/tuohuanglu" >/dev/null 2>&1 &
+  game=$!
   title=$(window 拓荒录)
   sleep 2
 }
@@ -87,8 +102,7 @@ shot "$camp" 06-camp-tasks
 click_twips "$camp" 11400 6840  # 成就
 sleep 0.5
 shot "$camp" 07-camp-achievements
-pkill -f "$work/app/tuohuanglu"
-sleep 0.5
+stop_game
 
 # A saved game one game minute before midnight, loaded from the title screen: without a sleep
 # the night costs health.
@@ -110,17 +124,18 @@ echo '812,790,1000,1,25,"林小雨",1,1000,0,3,1,2,1,23,59,1,3,#FALSE#,#FALSE#,0
 load_saved_game
 sleep 7
 shot "$camp" 08-stay-up
-pkill -f "$work/app/tuohuanglu"
-sleep 0.5
+stop_game
 
 # A new game out on the map: explore the city centre until a monster comes, win that battle by
 # clicking the monster wherever it jumps, then explore until the next one and lose it by waiting.
 rm -f "$work"/app/memories/*
-click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# Clicks at a point of a window given in the game's pixels.
+click_at() { xdotool mousemove --window "$1" "$(px "$2")" "$(px "$3")" click 1; }
 # The window's client area and whatever box stands over it.
 shot_window() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/$2.png"
+  read -r x y < <(origin "$1")
+  read -r w h < <(xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+  import -window root -crop "${w}x${h}+$x+$y" +repage "$out/$2.png"
 }
 # Explores the city centre until the monster notice has been read; prints the battle window.
 explore_until_battle() {
@@ -156,7 +171,7 @@ shot_window "$map" 09-map
 battle=$(explore_until_battle)
 sleep 0.3
 shot_window "$battle" 10-battle
-python3 "$root/docs/hunt-monster.py"
+python3 "$root/docs/hunt-monster.py" "$scale"
 xdotool search --sync --onlyvisible --name '^提示$' >/dev/null
 sleep 0.3
 shot_window "$battle" 12-battle-won
@@ -168,8 +183,7 @@ sleep 0.3
 shot_window "$battle" 11-battle-lost
 xdotool key Return
 sleep 0.5
-pkill -f "$work/app/tuohuanglu"
-sleep 0.5
+stop_game
 
 # A survivor some days in, with a full bag, loaded from the title screen: the player screen with a
 # prop chosen, then a purchase in the camp's shop.
@@ -218,11 +232,11 @@ click_at "$camp" 700 480  # 任务: the first main task and both side tasks are 
 for _ in $(seq 1 20); do
   sleep 0.1
   shot_window "$camp" 15-camp-tasks-complete
-  lit=$(convert "$out/15-camp-tasks-complete.png" -format '%[fx:p{744,464}.r>0.9 && p{744,464}.g<0.2]' info:)
+  dot="p{$(px 744),$(px 464)}"
+  lit=$(convert "$out/15-camp-tasks-complete.png" -format "%[fx:$dot.r>0.9 && $dot.g<0.2]" info:)
   [ "$lit" = 1 ] && break
 done
-pkill -f "$work/app/tuohuanglu"
-sleep 0.5
+stop_game
 
 # The same survivor at half past nine in the evening, gone to sleep.
 echo '820,760,930,6,472,"林小雨",3,1000,0,12,2,15,4,21,30,7,75,#FALSE#,#FALSE#,23,96,40,30,26,0,0,#FALSE#' |
@@ -244,7 +258,7 @@ click_at "$camp" 838 20  # 设置
 settings=$(window '^Form1$')
 sleep 0.5
 shot_window "$settings" 17-settings
-xdotool mousemove --window "$settings" 150 32 click --repeat 2 --delay 60 1
+xdotool mousemove --window "$settings" "$(px 150)" "$(px 32)" click --repeat 2 --delay 60 1
 console=$(window '^控制台$')
 sleep 0.5
 shot_window "$console" 18-console

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game_style.h"
+
 namespace thl {
 
 namespace {
@@ -130,6 +132,12 @@ double lowerScaleToFit() {
   const double scale =
       fittingScaleFactor(screen->availableGeometry().size(), asked, kLargestWindow);
   return scale < asked ? scale : 0;
+}
+
+void setupApplicationStyle() {
+  auto* style = new GameStyle;
+  QApplication::setStyle(style);
+  QApplication::setPalette(style->standardPalette());
 }
 
 QString findDataFolder(const QString& programFolder, QStringList* looked) {

@@ -39,6 +39,10 @@ double fittingScaleFactor(QSizeF available, double asked, QSize window);
 // one; 0 when it fits. Call once the QApplication is created.
 double lowerScaleToFit();
 
+// The game's dress for every control and box (GameStyle) and its palette. Call after the
+// QApplication is created and before any widget.
+void setupApplicationStyle();
+
 // The folder that holds the game's data (date/): the program's own folder in a build, else the
 // installed data folder found from it; empty when neither has it. Also names, in looked, the
 // folders looked in.

@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "qt_host.h"
 #include "screen_window.h"
@@ -24,15 +25,76 @@ QColor qcolor(Color c) {
   return QColor(c.r, c.g, c.b);
 }
 
-// Text colour for the active and inactive states; disabled controls keep the greyed default.
-void setTextColor(QPalette& p, QPalette::ColorRole role, Color c) {
-  p.setColor(QPalette::Active, role, qcolor(c));
-  p.setColor(QPalette::Inactive, role, qcolor(c));
+// The control's text colour for the active and inactive states, when its screen gave it one;
+// disabled controls keep the greyed colour of the game's style, and a control given no colour
+// is drawn in the style's own.
+void setTextColor(QPalette& p, QPalette::ColorRole role, const Control& c) {
+  if (!c.foreColorGiven()) return;
+  p.setColor(QPalette::Active, role, qcolor(c.foreColor()));
+  p.setColor(QPalette::Inactive, role, qcolor(c.foreColor()));
 }
 
-// Back colour whatever the state.
-void setBackColor(QPalette& p, QPalette::ColorRole role, Color c) {
-  p.setColor(role, qcolor(c));
+// The control's back colour whatever the state, when its screen gave it one.
+void setBackColor(QPalette& p, QPalette::ColorRole role, const Control& c) {
+  if (c.backColorGiven()) p.setColor(role, qcolor(c.backColor()));
+}
+
+// How far a colour is from the picture key colour (0 for the key itself).
+int keyDistance(QRgb c) {
+  const Color k = colors::PictureKey;
+  const int dr = qRed(c) - k.r, dg = qGreen(c) - k.g, db = qBlue(c) - k.b;
+  return static_cast<int>(std::lround(std::sqrt(dr * dr + dg * dg + db * db)));
+}
+
+// A picture painted on the key colour is cut out of it: the key becomes see-through, and the
+// pixels at its edges, which mix the key with the picture, are partly see-through in the
+// picture's own colour. The JPEG's noise around the key stays invisible.
+QPixmap cutOut(QImage image) {
+  const int w = image.width(), h = image.height();
+  constexpr int kNoise = 60, kSolid = 170;
+  // Painted on the key: most of its edge is the key colour (what it shows may reach the edge).
+  int edge = 0, keyed = 0;
+  const auto look = [&](int x, int y) {
+    ++edge;
+    if (keyDistance(image.pixel(x, y)) < kNoise) ++keyed;
+  };
+  for (int x = 0; x < w; ++x) {
+    look(x, 0);
+    look(x, h - 1);
+  }
+  for (int y = 1; y + 1 < h; ++y) {
+    look(0, y);
+    look(w - 1, y);
+  }
+  if (w < 2 || h < 2 || keyed * 2 < edge) return QPixmap::fromImage(std::move(image));
+  image = image.convertToFormat(QImage::Format_ARGB32);
+  const Color k = colors::PictureKey;
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const double a =
+          std::clamp((keyDistance(line[x]) - kNoise) / double(kSolid - kNoise), 0.0, 1.0);
+      if (a <= 0) {
+        line[x] = qRgba(0, 0, 0, 0);
+        continue;
+      }
+      // The colour that, laid over the key with this opacity, gave the pixel.
+      const auto unmix = [a](int c, int key) {
+        return std::clamp(static_cast<int>(std::lround((c - (1 - a) * key) / a)), 0, 255);
+      };
+      int r = unmix(qRed(line[x]), k.r), g = unmix(qGreen(line[x]), k.g);
+      int b = unmix(qBlue(line[x]), k.b);
+      // The JPEG smears the key's colour a pixel or two into the picture: take back the key's
+      // tint (more red and blue than green) wherever it shows.
+      const int spill = std::min(r, b) - g;
+      if (spill > 0) {
+        r -= spill;
+        b -= spill;
+      }
+      line[x] = qRgba(r, g, b, static_cast<int>(std::lround(a * 255)));
+    }
+  }
+  return QPixmap::fromImage(image);
 }
 
 bool leftButton(const QMouseEvent* e) {
@@ -95,7 +157,7 @@ QAccessibleInterface* gameAccessible(const QString& /*className*/, QObject* obje
 }  // namespace
 
 int pixels(int twips) {
-  return static_cast<int>(std::lround(twips / 15.0));
+  return pixelsOf(twips);
 }
 
 QString shownText(const std::string& text) {
@@ -111,7 +173,10 @@ QPixmap loadPicture(const std::string& path) {
   const QString key = QString::fromStdString(path);
   QPixmap pixmap;
   if (QPixmapCache::find(key, &pixmap)) return pixmap;
-  if (pixmap.load(key)) QPixmapCache::insert(key, pixmap);
+  QImage image(key);
+  if (image.isNull()) return pixmap;
+  pixmap = cutOut(std::move(image));
+  QPixmapCache::insert(key, pixmap);
   return pixmap;
 }
 
@@ -139,7 +204,7 @@ void ControlView::apply(Prop what) {
       applyColors();
       break;
     case Prop::Font:
-      w->setFont(fontOf(control_));
+      applyFont();
       break;
     case Prop::Visible:
       w->setVisible(control_.visible());
@@ -199,6 +264,10 @@ void ControlView::triggerRow(void (Control::*event)(int), int row) {
   window_.dispatch([c, event, row] { (c->*event)(row); });
 }
 
+void ControlView::applyFont() {
+  widget()->setFont(fontOf(control_));
+}
+
 void ControlView::applyGeometry() {
   const Rect& r = control_.rect();
   widget()->setGeometry(pixels(r.left), pixels(r.top), pixels(r.width), pixels(r.height));
@@ -241,13 +310,51 @@ LabelView::LabelView(ScreenWindow& window, Control& control, QWidget* parent)
 
 void LabelView::applyCaption() {
   if (wordWrap() != control_.wordWrap()) setWordWrap(control_.wordWrap());
-  setText(shownText(control_.caption()));
+  const QString shown = shownText(control_.caption());
+  keepClearOfNeighbour(shown);
+  setText(shown);
+}
+
+void LabelView::applyFont() {
+  setFont(fontOf(control_));
+  keepClearOfNeighbour(text());
+}
+
+void LabelView::keepClearOfNeighbour(const QString& shown) {
+  constexpr qreal kGap = 3;     // pixels between the last character's ink and the box
+  constexpr qreal kCloser = 2;  // pixels a pair of characters may move closer, at the most
+  QFont f = font();
+  const qreal had = f.letterSpacing();
+  f.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+  qreal spacing = 0;
+  if (shown.size() > 1 && !shown.contains(QLatin1Char('\n'))) {
+    const Rect me = control_.rect();
+    int room = std::numeric_limits<int>::max();
+    for (const auto& other : control_.screen().controls()) {
+      const ControlKind k = other->kind();
+      if (other.get() == &control_ || other->parent() != control_.parent() || !other->visible() ||
+          (k != ControlKind::Button && k != ControlKind::ListBox && k != ControlKind::TextBox &&
+           k != ControlKind::CheckBox))
+        continue;
+      const Rect& r = other->rect();
+      const bool beside =
+          r.left > me.left && r.top < me.top + me.height && r.top + r.height > me.top;
+      if (beside) room = std::min(room, pixelsOf(r.left) - pixelsOf(me.left));
+    }
+    if (room != std::numeric_limits<int>::max()) {
+      const qreal ink = QFontMetricsF(f).tightBoundingRect(shown).right();
+      if (ink > room - kGap) spacing = std::max(-kCloser, (room - kGap - ink) / (shown.size() - 1));
+    }
+  }
+  if (spacing == had) return;
+  f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+  setFont(f);
 }
 
 void LabelView::applyColors() {
   QPalette p = palette();
-  setTextColor(p, QPalette::WindowText, control_.foreColor());
-  setBackColor(p, QPalette::Window, control_.backColor());
+  setTextColor(p, QPalette::WindowText, control_);
+  setBackColor(p, QPalette::Window, control_);
   setPalette(p);
   setAutoFillBackground(!control_.transparent());
 }
@@ -425,8 +532,8 @@ void ButtonView::applyCaption() {
 
 void ButtonView::applyColors() {
   QPalette p = palette();
-  setTextColor(p, QPalette::ButtonText, control_.foreColor());
-  setBackColor(p, QPalette::Button, control_.backColor());
+  setTextColor(p, QPalette::ButtonText, control_);
+  setBackColor(p, QPalette::Button, control_);
   setPalette(p);
 }
 
@@ -494,8 +601,8 @@ ListView::ListView(ScreenWindow& window, Control& control, QWidget* parent)
 
 void ListView::applyColors() {
   QPalette p = palette();
-  setTextColor(p, QPalette::Text, control_.foreColor());
-  setBackColor(p, QPalette::Base, control_.backColor());
+  setTextColor(p, QPalette::Text, control_);
+  setBackColor(p, QPalette::Base, control_);
   setPalette(p);
 }
 
@@ -592,8 +699,8 @@ void LineView::applyCaption() {
 
 void LineView::applyColors() {
   QPalette p = palette();
-  setTextColor(p, QPalette::Text, control_.foreColor());
-  setBackColor(p, QPalette::Base, control_.backColor());
+  setTextColor(p, QPalette::Text, control_);
+  setBackColor(p, QPalette::Base, control_);
   setPalette(p);
 }
 
@@ -622,8 +729,8 @@ void TextView::applyCaption() {
 
 void TextView::applyColors() {
   QPalette p = palette();
-  setTextColor(p, QPalette::Text, control_.foreColor());
-  setBackColor(p, QPalette::Base, control_.backColor());
+  setTextColor(p, QPalette::Text, control_);
+  setBackColor(p, QPalette::Base, control_);
   setPalette(p);
 }
 
@@ -638,10 +745,13 @@ void FrameView::applyCaption() {
 
 void FrameView::applyColors() {
   QPalette p = palette();
-  setTextColor(p, QPalette::WindowText, control_.foreColor());
-  setTextColor(p, QPalette::Text, control_.foreColor());
-  setBackColor(p, QPalette::Window, control_.backColor());
+  // The title's colour, and that of the labels on the panel that have none of their own; the
+  // lists and text boxes on it keep the style's ink.
+  setTextColor(p, QPalette::WindowText, control_);
+  setBackColor(p, QPalette::Window, control_);
   setPalette(p);
+  // A see-through panel lies on a panel painted in the screen's picture: only its title shows.
+  setFlat(control_.transparent());
   setAutoFillBackground(!control_.transparent());
 }
 
@@ -649,6 +759,7 @@ void FrameView::applyColors() {
 
 CheckView::CheckView(ScreenWindow& window, Control& control, QWidget* parent)
     : QCheckBox(parent), ControlView(window, control) {
+  setBackgroundRole(QPalette::Window);  // a check box's back is the window's, not a button's
   connect(this, &QCheckBox::clicked, this, [this] { trigger(&Control::toggle); });
 }
 
@@ -658,8 +769,8 @@ void CheckView::applyCaption() {
 
 void CheckView::applyColors() {
   QPalette p = palette();
-  setTextColor(p, QPalette::WindowText, control_.foreColor());
-  setBackColor(p, QPalette::Window, control_.backColor());
+  setTextColor(p, QPalette::WindowText, control_);
+  setBackColor(p, QPalette::Window, control_);
   setPalette(p);
   setAutoFillBackground(!control_.transparent());
 }

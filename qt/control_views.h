@@ -63,6 +63,7 @@ class ControlView {
 
   virtual void applyCaption() {}
   virtual void applyColors() {}
+  virtual void applyFont();
   virtual void applyGeometry();
   virtual void applyRows() {}
   virtual void applyListIndex() {}
@@ -104,6 +105,7 @@ class LabelView : public QLabel, public ControlView {
  protected:
   void applyCaption() override;
   void applyColors() override;
+  void applyFont() override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -117,6 +119,10 @@ class LabelView : public QLabel, public ControlView {
   // focus frame, shown once the player moves around with the keys.
   void showFocusMark(bool show);
 
+  // A caption whose characters would run into the box or button beside it is set a little
+  // closer, so that it ends a few pixels before it as the captions ending in a colon do; its
+  // face, size and colour stay.
+  void keepClearOfNeighbour(const QString& text);
   ClickTracker clicks_;
   const bool keyboardClickable_;
   QPointer<QFocusFrame> focusMark_;

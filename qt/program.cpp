@@ -58,6 +58,7 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks, const QString& 
   }
   fonts.join();
   setupApplicationFonts();
+  setupApplicationStyle();
   QApplication::setQuitOnLastWindowClosed(false);  // screens come and go; the game decides
   QtHost host;
   return startGame(host, folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder, hooks);

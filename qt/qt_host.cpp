@@ -58,7 +58,7 @@ int boxWidth(const QString& title) {
 }
 
 QtHost::Anchor anchorOf(const QWidget& window) {
-  return {window.frameGeometry().center(), frameMargins(window), window.frameGeometry()};
+  return {window.geometry(), frameMargins(window)};
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include <QMargins>
 #include <QObject>
-#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <functional>
@@ -96,11 +95,10 @@ class QtHost : public QObject, public Host {
 
   // Where a window that opens now is centred: the game window shown last that is still visible,
   // else the last one that was visible when it was hidden or unloaded; none for the very first.
-  // With it, the window manager's frame around that window, when it had one.
+  // Its own area (without the window manager's frame), and that frame when it had one.
   struct Anchor {
-    QPoint centre;
+    QRect client;
     QMargins frame;
-    QRect outer;  // the window with its frame
   };
   std::optional<Anchor> anchor() const;
   // A visible window is being hidden or unloaded: the next window opens where it was.

@@ -105,28 +105,35 @@ void ScreenWindow::hideAndRemember() {
 
 void ScreenWindow::place() {
   const std::optional<QtHost::Anchor> anchor = host_.anchor();
-  QScreen* display = anchor ? QGuiApplication::screenAt(anchor->centre) : nullptr;
+  QScreen* display = anchor ? QGuiApplication::screenAt(anchor->client.center()) : nullptr;
   if (display == nullptr) display = QGuiApplication::primaryScreen();
   if (display == nullptr) return;
   const QRect area = display->availableGeometry();
-  // The frame this window will get: its own once it has one, else that of the window before.
+  // The window's own area is placed, never its frame: whatever the window manager adds around
+  // it, a window of the same size lands exactly where the one before it was, and another size
+  // keeps its centre. The frame (its own once it has one, else that of the window before) only
+  // keeps the whole window on the display.
   QMargins frame = frameMargins(*this);
   if (frame.isNull() && anchor) frame = anchor->frame;
-  QRect outer(QPoint(0, 0), size().grownBy(frame));
-  outer.moveCenter(anchor ? anchor->centre : area.center());
+  QRect client(QPoint(0, 0), size());
+  client.moveCenter(anchor ? anchor->client.center() : area.center());
   if (anchor && screen_ != nullptr && screen_->opensBeside()) {
     // To the right of the window before, or to its left when the right has no room.
     constexpr int kGap = 8;
-    outer.moveTop(anchor->outer.top());
-    if (anchor->outer.right() + kGap + outer.width() <= area.right())
-      outer.moveLeft(anchor->outer.right() + kGap + 1);
+    const QRect before = anchor->client.marginsAdded(anchor->frame);
+    client.moveTop(before.top() + frame.top());
+    if (before.right() + kGap + frame.left() + client.width() + frame.right() <= area.right())
+      client.moveLeft(before.right() + kGap + 1 + frame.left());
     else
-      outer.moveRight(anchor->outer.left() - kGap - 1);
+      client.moveRight(before.left() - kGap - 1 - frame.right());
   }
   // Inside the area; a window larger than the area keeps its top-left corner on it.
+  const QRect outer = client.marginsAdded(frame);
   const int left = std::min(outer.left(), area.left() + area.width() - outer.width());
   const int top = std::min(outer.top(), area.top() + area.height() - outer.height());
-  move(std::max(left, area.left()), std::max(top, area.top()));
+  client.moveTopLeft(
+      QPoint(std::max(left, area.left()) + frame.left(), std::max(top, area.top()) + frame.top()));
+  setGeometry(client);
 }
 
 void ScreenWindow::bringToFront() {

@@ -2,8 +2,8 @@
 # Installs what the game needs on Debian 12 that is not installed yet:
 #   scripts/install-deps.sh          what building and playing need
 #   scripts/install-deps.sh --test   that, and the tools of the tests, the fuzzing and the install
-#                                    test (GoogleTest, clang, Xvfb, the desktop validators, a
-#                                    second Chinese font)
+#                                    test (GoogleTest, clang, Xvfb with the window manager
+#                                    openbox, the desktop validators, a second Chinese font)
 set -euo pipefail
 
 packages=(
@@ -18,7 +18,7 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(
     libgtest-dev
     clang libclang-rt-14-dev
-    xvfb xauth
+    xvfb xauth openbox
     desktop-file-utils appstream
     fonts-droid-fallback
   )

@@ -12,7 +12,6 @@ namespace {
 constexpr Color kDarkRed{160, 0, 0};
 constexpr Color kGreen{0, 190, 0};
 constexpr Color kPink{255, 128, 192};
-constexpr Color kPanel{28, 26, 32};
 constexpr Color kPanelText{236, 226, 204};
 
 Control& navLabel(Control& c, Color color) {
@@ -22,8 +21,10 @@ Control& navLabel(Control& c, Color color) {
   return c;
 }
 
+// The four panels lie over the panel painted on the camp's picture: they show their titles and
+// let the picture through.
 Control& panel(Control& c) {
-  c.setBackColor(kPanel);
+  c.setTransparent(true);
   c.setForeColor(kPanelText);
   return c;
 }

@@ -1,9 +1,15 @@
 #include "platform/control.h"
 
+#include <cmath>
+
 #include "platform/game.h"
 #include "platform/screen.h"
 
 namespace thl {
+
+int pixelsOf(int twips) {
+  return static_cast<int>(std::lround(twips / 15.0));
+}
 
 Control::Control(Screen& screen, ControlKind kind, std::string name, Rect rect, Control* parent)
     : screen_(screen), kind_(kind), name_(std::move(name)), parent_(parent), rect_(rect) {
@@ -48,14 +54,16 @@ void Control::setRect(Rect r) {
 }
 
 void Control::setForeColor(Color c) {
-  if (fore_ == c) return;
+  if (fore_ == c && foreGiven_) return;
   fore_ = c;
+  foreGiven_ = true;
   changed(Prop::Colors);
 }
 
 void Control::setBackColor(Color c) {
-  if (back_ == c) return;
+  if (back_ == c && backGiven_) return;
   back_ = c;
+  backGiven_ = true;
   changed(Prop::Colors);
 }
 

@@ -28,6 +28,9 @@ inline constexpr Color Yellow{255, 255, 0};
 inline constexpr Color Teal{0, 160, 160};  // the way to the survivor and back
 inline constexpr Color ButtonFace{240, 240, 240};
 inline constexpr Color WindowText{0, 0, 0};
+// A picture painted on this colour shows what lies behind it wherever it is this colour: a
+// monster stands in the street it jumps to, not on a square of its own.
+inline constexpr Color PictureKey{255, 0, 255};
 }  // namespace colors
 
 struct Font {
@@ -43,6 +46,10 @@ struct Rect {
   int left = 0, top = 0, width = 0, height = 0;
   bool operator==(const Rect&) const = default;
 };
+
+// Twips to pixels of the window (15 twips = 1 pixel), rounded to the nearest pixel. The front end
+// places the controls with it and the pictures paint around them with it.
+int pixelsOf(int twips);
 
 class Control {
  public:
@@ -74,6 +81,10 @@ class Control {
 
   Color foreColor() const { return fore_; }
   Color backColor() const { return back_; }
+  // Whether the screen gave the control its colours; where it gave none, the front end dresses
+  // the control in the game's own.
+  bool foreColorGiven() const { return foreGiven_; }
+  bool backColorGiven() const { return backGiven_; }
   bool transparent() const { return transparent_; }
   void setForeColor(Color c);
   void setBackColor(Color c);
@@ -165,6 +176,8 @@ class Control {
   Rect rect_;
   Color fore_ = colors::WindowText;
   Color back_ = colors::ButtonFace;
+  bool foreGiven_ = false;
+  bool backGiven_ = false;
   bool transparent_ = false;
   Font font_;
   bool visible_ = true;

@@ -9,7 +9,8 @@ namespace thl {
 namespace {
 
 constexpr Color kBlue{0, 0, 255};
-constexpr Color kLightCyan{192, 255, 255};
+// As light as a cyan goes: a low need is written on it in pure red.
+constexpr Color kLightCyan{224, 255, 255};
 constexpr Color kRedBack{255, 96, 96};
 constexpr Color kYellowBack{255, 240, 128};
 constexpr Color kGreenBack{128, 224, 128};

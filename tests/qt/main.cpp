@@ -1,4 +1,5 @@
-// The Qt front end tests run with a QApplication on the offscreen platform.
+// The Qt front end tests run with a QApplication on the offscreen platform, unless the platform
+// is named (the window manager's test runs on a display of its own).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,10 +7,11 @@
 #include "app_setup.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
   QApplication app(argc, argv);
   thl::setupApplicationFonts();
+  thl::setupApplicationStyle();
   QApplication::setQuitOnLastWindowClosed(false);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -55,21 +55,22 @@ TEST_F(WindowTest, WindowsOpenCentredOnTheDisplay) {
 }
 
 // A window that replaces another opens centred where that one was, moved by the player or not:
-// the window shown last that is still visible, else the last one that went away. Every window
-// stays wholly on the display.
+// the window shown last that is still visible, else the last one that went away. The windows'
+// own areas are centred, whatever frame a window manager gives them (with_window_manager.sh
+// tries it under one). Every window stays wholly on the display.
 TEST_F(WindowTest, ANewWindowOpensWhereTheOneBeforeItWas) {
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   QWidget* first = window(show("甲", 6000, 4500, {}));  // 400 x 300
   first->move(area.left() + 30, area.top() + 40);       // the frame's corner
-  const QPoint moved = first->frameGeometry().center();
+  const QPoint moved = first->geometry().center();
   game.unload("甲");
 
   QWidget* second = window(show("乙", 3000, 1500, {}));  // 200 x 100
-  EXPECT_EQ(second->frameGeometry().center(), moved);
+  EXPECT_EQ(second->geometry().center(), moved);
   EXPECT_EQ(second->size(), QSize(200, 100));
   second->move(area.left() + 300, area.top() + 200);
   QWidget* third = window(show("丙", 1500, 1500, {}));  // 100 x 100, while 乙 still shows
-  EXPECT_EQ(third->frameGeometry().center(), second->frameGeometry().center());
+  EXPECT_EQ(third->geometry().center(), second->geometry().center());
 
   // 丙 goes last, far out in the bottom-right corner: the next window is kept inside.
   third->move(area.right() - 20, area.bottom() - 10);
