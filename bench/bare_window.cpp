@@ -1,20 +1,34 @@
-// The yardsticks for the title screen: a bare Qt window showing a 900 x 600 JPEG, reporting
-// "shown" on its standard output once it has been painted.
-//   thl_bare_window BACKGROUND
-// With "idle", it runs the title screen's two animations the barest way Qt allows (a picture
-// swapped among four decoded JPEGs every 350 ms, a line of text moved left every 40 ms) and
-// reports the processor time it used over SECONDS, counted from 2 s after the first paint
-// ("cpu SECONDS"): the floor for the game's own title screen.
-//   thl_bare_window BACKGROUND idle SECONDS PICTURE1 PICTURE2 PICTURE3 PICTURE4
+// The floors of the game's windows: bare Qt windows that show what the game shows the barest way
+// Qt allows. Reports "shown" on its standard output once the first window has been painted,
+// with the processor time used by then ("startcpu SECONDS").
+//   --window WIDTH HEIGHT PICTURE   a window of that client size with the picture at its
+//                                   top-left (repeatable; the first is shown last, on top)
+//   --timer MS                      a timer with an empty handler (repeatable)
+//   --list WINDOW X Y WIDTH HEIGHT FILE   a QListView over a QStringListModel of the file's lines
+//   --animate P1 P2 P3 P4           the title screen's two animations: the 350 ms timer swaps a
+//                                   picture among four, the 40 ms timer moves a line of text
+//   --music PATH                    plays the file over and over with SDL_mixer's streaming
+//                                   music player
+//   --idle SECONDS                  stays 2 s, then reports what SECONDS cost (cpu_time.h)
+// Without --idle it quits once shown.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
+#include <QListView>
+#include <QPainter>
 #include <QPixmap>
+#include <QStringListModel>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "cpu_time.h"
@@ -36,63 +50,147 @@ class FirstPaint : public QObject {
   std::function<void()> done_;
 };
 
-void say(const char* line) {
-  std::printf("%s\n", line);
-  std::fflush(stdout);
+// A window that paints its picture, as a game window paints its background.
+class PictureWindow : public QWidget {
+ public:
+  PictureWindow(int width, int height, const QString& picture) : picture_(picture) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(width, height);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    p.drawPixmap(0, 0, picture_);
+  }
+
+ private:
+  QPixmap picture_;
+};
+
+bool openAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0) return true;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const bool idle = argc >= 8 && std::strcmp(argv[2], "idle") == 0;
-  QLabel window;
-  window.setPixmap(QPixmap(QString::fromUtf8(argc > 1 ? argv[1] : "")));
-  window.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  window.setFixedSize(900, 600);
-
-  // The animations exist only when asked for: the start-up yardstick stays a bare window.
+  std::vector<std::unique_ptr<QWidget>> windows;
+  std::vector<std::unique_ptr<QTimer>> timers;
   std::vector<QPixmap> pictures;
-  QTimer swap, scroll;
-  int twips = 13320;  // the line's left edge
-  if (idle) {
-    for (int i = 4; i < 8; ++i) pictures.emplace_back(QString::fromUtf8(argv[i]));
-    auto* flicker = new QLabel(&window);
+  std::string music;
+  int seconds = -1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&] { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--window") {
+      const int w = std::atoi(next()), h = std::atoi(next());
+      windows.push_back(std::make_unique<PictureWindow>(w, h, QString::fromUtf8(next())));
+    } else if (a == "--timer") {
+      auto t = std::make_unique<QTimer>();
+      t->setTimerType(Qt::PreciseTimer);
+      t->setInterval(std::atoi(next()));
+      timers.push_back(std::move(t));
+    } else if (a == "--list") {
+      const auto w = static_cast<std::size_t>(std::atoi(next()));
+      const int x = std::atoi(next()), y = std::atoi(next());
+      const int width = std::atoi(next()), height = std::atoi(next());
+      QFile file(QString::fromUtf8(next()));
+      QStringList rows;
+      if (file.open(QIODevice::ReadOnly)) {
+        rows = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        if (!rows.isEmpty() && rows.back().isEmpty()) rows.removeLast();
+      }
+      auto* view = new QListView(windows.at(w).get());
+      view->setUniformItemSizes(true);
+      view->setModel(new QStringListModel(rows, view));
+      view->setGeometry(x, y, width, height);
+    } else if (a == "--animate") {
+      for (int k = 0; k < 4; ++k) pictures.emplace_back(QString::fromUtf8(next()));
+    } else if (a == "--music") {
+      music = next();
+    } else if (a == "--idle") {
+      seconds = std::atoi(next());
+    }
+  }
+  if (windows.empty()) return 2;
+
+  QWidget& first = *windows.front();
+  if (!pictures.empty()) {
+    auto* flicker = new QLabel(&first);
     flicker->move(380, 0);
-    auto* line = new QLabel(QStringLiteral("欢迎来到拓荒录！"), &window);
+    auto* line = new QLabel(QStringLiteral("欢迎来到拓荒录！"), &first);
     QPalette yellow = line->palette();
     yellow.setColor(QPalette::WindowText, Qt::yellow);
     line->setPalette(yellow);
     line->setGeometry(888, 560, 273, 17);
-    QObject::connect(&swap, &QTimer::timeout, [&pictures, flicker] {
-      flicker->setPixmap(pictures[static_cast<std::size_t>(std::rand()) % pictures.size()]);
-      flicker->adjustSize();
-    });
-    QObject::connect(&scroll, &QTimer::timeout, [&twips, line] {
-      twips = twips - 40 < -4000 ? 14000 : twips - 40;
-      line->move(twips / 15, 560);
-    });
-    swap.start(350);
-    scroll.start(40);
+    auto twips = std::make_shared<int>(13320);
+    for (auto& t : timers) {
+      if (t->interval() == 350) {
+        QObject::connect(t.get(), &QTimer::timeout, [&pictures, flicker] {
+          flicker->setPixmap(pictures[static_cast<std::size_t>(std::rand()) % pictures.size()]);
+          flicker->adjustSize();
+        });
+      } else if (t->interval() == 40) {
+        QObject::connect(t.get(), &QTimer::timeout, [twips, line] {
+          *twips = *twips - 40 < -4000 ? 14000 : *twips - 40;
+          line->move(*twips / 15, 560);
+        });
+      }
+    }
+  }
+  for (auto& t : timers) {
+    QObject::connect(t.get(), &QTimer::timeout, [] {});
+    t->start();
   }
 
-  const int seconds = idle ? std::atoi(argv[3]) : 0;
-  FirstPaint watch([idle, seconds] {
-    say("shown");
-    if (!idle) {
+  Mix_Music* playing = nullptr;
+  if (!music.empty()) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    bool open = openAudio();
+    if (!open) {
+      SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+      open = openAudio();
+    }
+    if (open) {
+      Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+      playing = Mix_LoadMUS(music.c_str());
+      if (playing != nullptr) Mix_PlayMusic(playing, -1);
+    }
+    if (playing == nullptr) {
+      std::fprintf(stderr, "thl_bare_window: cannot play %s\n", music.c_str());
+      return 1;
+    }
+  }
+
+  thl::bench::IdleMeter meter;
+  FirstPaint watch([seconds, &meter] {
+    std::printf("shown\nstartcpu %.6f\n", thl::bench::cpuSeconds());
+    std::fflush(stdout);
+    if (seconds < 0) {
       QCoreApplication::exit(0);
       return;
     }
-    QTimer::singleShot(2000, [seconds] {
-      const double start = thl::bench::cpuSeconds();
-      QTimer::singleShot(seconds * 1000, [start] {
-        std::printf("cpu %.4f\n", thl::bench::cpuSeconds() - start);
-        std::fflush(stdout);
+    QTimer::singleShot(2000, [seconds, &meter] {
+      meter.start();
+      QTimer::singleShot(seconds * 1000, [&meter] {
+        meter.report();
         QCoreApplication::exit(0);
       });
     });
   });
-  window.installEventFilter(&watch);
-  window.show();
-  return QApplication::exec();
+  first.installEventFilter(&watch);
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->show();
+  const int code = QApplication::exec();
+  if (playing != nullptr) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(playing);
+    Mix_CloseAudio();
+  }
+  return code;
 }

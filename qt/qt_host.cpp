@@ -261,9 +261,12 @@ void QtHost::controlChanged(Control& control, Prop what) {
   if (it != windows_.end()) it->second->controlChanged(control, what);
 }
 
-void QtHost::rowChanged(Control& control, std::size_t row) {
+void QtHost::rowsChanged(Control& control) {
   auto it = windows_.find(&control.screen());
-  if (it != windows_.end()) it->second->rowChanged(control, row);
+  if (it != windows_.end())
+    it->second->rowsChanged(control);
+  else
+    control.takeChangedRows();  // no window shows them
 }
 
 void QtHost::raise(Screen& screen) {

@@ -131,9 +131,12 @@ void ScreenWindow::controlChanged(Control& control, Prop what) {
   if (it != views_.end()) it->second->apply(what);
 }
 
-void ScreenWindow::rowChanged(Control& control, std::size_t row) {
+void ScreenWindow::rowsChanged(Control& control) {
   auto it = views_.find(&control);
-  if (it != views_.end()) it->second->applyRow(row);
+  if (it != views_.end())
+    it->second->applyRowsWritten();
+  else
+    control.takeChangedRows();  // no view shows them
 }
 
 QWidget* ScreenWindow::view(const Control& control) const {

@@ -37,7 +37,8 @@ class ScreenWindow : public QWidget {
   // Shows the screen's own properties: caption, background, enabled, visible.
   void sync();
   void controlChanged(Control& control, Prop what);
-  void rowChanged(Control& control, std::size_t row);
+  // Rows of a list are being written; the view takes their span when it shows them.
+  void rowsChanged(Control& control);
   // The screen was shown again while loaded: to the front, with the focus.
   void bringToFront();
   // The widget of a control of this screen, or null.
