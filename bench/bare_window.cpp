@@ -5,6 +5,10 @@
 //                                   top-left (repeatable; the first is shown last, on top)
 //   --timer MS                      a timer with an empty handler (repeatable)
 //   --list WINDOW X Y WIDTH HEIGHT FILE   a QListView over a QStringListModel of the file's lines
+//   --text WINDOW X Y WIDTH HEIGHT PIXELS FACE TEXT CHANGES   a QLabel (face and text in
+//                                   hexadecimal UTF-8); with CHANGES 1 its text changes once a
+//                                   game minute (5 s), as the game's status lines do, on the
+//                                   500 ms timer (or the first)
 //   --animate P1 P2 P3 P4           the title screen's two animations: the 350 ms timer swaps a
 //                                   picture among four, the 40 ms timer moves a line of text
 //   --music PATH                    plays the file over and over with SDL_mixer's streaming
@@ -84,6 +88,7 @@ int main(int argc, char** argv) {
   std::vector<std::unique_ptr<QTimer>> timers;
   std::vector<QPixmap> pictures;
   std::string music;
+  std::vector<QLabel*> changing;
   int seconds = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -110,6 +115,17 @@ int main(int argc, char** argv) {
       view->setUniformItemSizes(true);
       view->setModel(new QStringListModel(rows, view));
       view->setGeometry(x, y, width, height);
+    } else if (a == "--text") {
+      const auto w = static_cast<std::size_t>(std::atoi(next()));
+      const int x = std::atoi(next()), y = std::atoi(next());
+      const int width = std::atoi(next()), height = std::atoi(next());
+      const int pixels = std::atoi(next());
+      QFont font(QString::fromUtf8(QByteArray::fromHex(next())));
+      font.setPixelSize(pixels);
+      auto* label = new QLabel(QString::fromUtf8(QByteArray::fromHex(next())), windows.at(w).get());
+      label->setFont(font);
+      label->setGeometry(x, y, width, height);
+      if (std::atoi(next()) == 1) changing.push_back(label);
     } else if (a == "--animate") {
       for (int k = 0; k < 4; ++k) pictures.emplace_back(QString::fromUtf8(next()));
     } else if (a == "--music") {
@@ -144,8 +160,24 @@ int main(int argc, char** argv) {
       }
     }
   }
+  QTimer* minute = nullptr;
+  for (auto& t : timers)
+    if (minute == nullptr || t->interval() == 500) minute = t.get();
   for (auto& t : timers) {
-    QObject::connect(t.get(), &QTimer::timeout, [] {});
+    if (t.get() == minute && !changing.empty()) {
+      auto firings = std::make_shared<int>(0);
+      const int perMinute = std::max(1, 5000 / t->interval());
+      QObject::connect(t.get(), &QTimer::timeout, [firings, perMinute, &changing] {
+        if (++*firings % perMinute != 0) return;
+        for (QLabel* label : changing) {
+          QString text = label->text();
+          text.back() = text.back() == QLatin1Char('1') ? QLatin1Char('2') : QLatin1Char('1');
+          label->setText(text);
+        }
+      });
+    } else {
+      QObject::connect(t.get(), &QTimer::timeout, [] {});
+    }
     t->start();
   }
 

@@ -5,15 +5,16 @@
 //   start-up      the game to the title's first pixels, against a bare window showing the same
 //                 picture
 //   idle          each screen a player rests on, sound off and on, against bare windows of the
-//                 same size with the same pictures, lists and timers (and the same music
-//                 through SDL_mixer's streaming player when the sound is on)
+//                 same size with the same pictures, texts (in the same faces), lists and timers
+//                 (and the same music through SDL_mixer's streaming player when the sound is on)
 //   player screen shown with a full bag, a food eaten, scrolled to the end, against QListViews
 //                 over QStringListModels of the same rows
 //   files         a save of a full bag, its load and the largest food table, against the same file
 //                 calls with no text work (or, for reading, with the system's GBK converter)
 //   game day      a day at the camp in virtual time, against the same timers with empty handlers
 // THL_BENCH_ROUNDS (default 5) and THL_BENCH_IDLE_SECONDS (default 5) change the rounds and the
-// span of each idle measure.
+// span of each idle measure; THL_BENCH_ONLY (start, idle, player, files, with commas) measures
+// only those parts.
 //
 // The Qt programs run on the display in DISPLAY; without one the benchmark runs itself again
 // under xvfb-run when it is installed, and on Qt's offscreen platform otherwise.
@@ -181,6 +182,12 @@ void limitRow(const std::string& what, const Pair& p, const char* unit, double l
   std::printf("%-46s %15s %15s %22s  %s\n", what.c_str(), g, f, r, t);
 }
 
+// Whether a part of the benchmark is to run (THL_BENCH_ONLY).
+bool part(const char* name) {
+  const char* only = std::getenv("THL_BENCH_ONLY");
+  return only == nullptr || std::strstr(only, name) != nullptr;
+}
+
 int envInt(const char* name, int fallback) {
   const char* v = std::getenv(name);
   return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : fallback;
@@ -226,7 +233,13 @@ struct Idle {
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+  // thl_bench --folder DIR on|off BAG: only makes a program folder with a saved game, for looking
+  // at one figure by hand with thl_idle_probe.
+  if (argc == 5 && std::strcmp(argv[1], "--folder") == 0) {
+    programFolder(argv[2], "game", std::strcmp(argv[3], "off") == 0, std::atoi(argv[4]));
+    return 0;
+  }
   if (std::getenv("DISPLAY") == nullptr && std::getenv("THL_BENCH_NO_XVFB") == nullptr) {
     setenv("THL_BENCH_NO_XVFB", "1", 1);  // once only
     execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 1280x800x24", argv[0],
@@ -247,7 +260,7 @@ int main(int, char** argv) {
       platform ? platform : std::getenv("DISPLAY"), audio ? audio : "default driver", rounds);
 
   // Start-up: game and bare window in turns, once each to warm the caches first.
-  {
+  if (part("start")) {
     Pair wall, cpu;
     runChild({probe});
     runChild({bare, "--window", "900", "600", background});
@@ -264,87 +277,92 @@ int main(int, char** argv) {
   }
 
   // Idle.
-  const fs::path scratch = fs::path(THL_BENCH_SCRATCH) / ("idle-" + std::to_string(getpid()));
-  fs::remove_all(scratch);
-  fs::create_directories(scratch);
-  const std::string plainOff = programFolder(scratch, "plain-off", true, 12);
-  const std::string plainOn = programFolder(scratch, "plain-on", false, 12);
-  const std::string fullOff = programFolder(scratch, "full-off", true, 32767);
-  const std::string fullOn = programFolder(scratch, "full-on", false, 32767);
-  std::vector<Idle> idle;
-  for (bool on : {false, true}) {
-    const std::string sound = on ? "sound on" : "sound off";
-    const std::string& plain = on ? plainOn : plainOff;
-    // The title at start-up always plays its music; with the switch off it is reached again
-    // from a game.
-    idle.push_back({"title, " + sound, on ? "title" : "title-again", plain, on, {}, {}, {}});
-    idle.push_back({"camp, " + sound, "camp", plain, on, {}, {}, {}});
-    idle.push_back({"map, " + sound, "map", plain, on, {}, {}, {}});
-    idle.push_back(
-        {"player (full bag), " + sound, "player", on ? fullOn : fullOff, on, {}, {}, {}});
-    idle.push_back({"settings (paused), " + sound, "settings", plain, on, {}, {}, {}});
-  }
-  const std::string lists = (scratch / "lists").string();
-  fs::create_directories(lists);
-  for (int r = 0; r < rounds; ++r) {
-    for (Idle& m : idle) {
-      const Run g = runChild(
-          {tools + "/thl_idle_probe", m.folder, m.screen, std::to_string(idleSeconds), lists});
-      std::vector<std::string> args{bare};
-      double perSecond = 0;
-      bool animate = false;
-      for (const auto& d : g.described) {
-        if (d[0] == "timer") {
-          args.insert(args.end(), {"--timer", d[1]});
-          perSecond += 1000.0 / std::atof(d[1].c_str());
-          animate = animate || d[1] == "350";
-        } else if (d[0] == "music" && m.soundOn) {
-          args.insert(args.end(), {"--music", d[1]});
-        } else if (d[0] == "window" && d.size() == 4) {
-          args.insert(args.end(), {"--window", d[1], d[2], d[3]});
-        } else if (d[0] == "list" && d.size() == 7) {
-          args.insert(args.end(), {"--list", d[1], d[2], d[3], d[4], d[5], d[6]});
-        }
-      }
-      if (animate && m.screen.rfind("title", 0) == 0) {
-        args.push_back("--animate");
-        for (const char* p : {"背景20.jpg", "背景40.jpg", "背景60.jpg", "背景80.jpg"})
-          args.push_back(pictures + p);
-      }
-      args.insert(args.end(), {"--idle", std::to_string(idleSeconds)});
-      const Run f = runChild(args);
-      m.cpu.add(value(g, "cpu") * 100, value(f, "cpu") * 100);
-      m.wakeups.add(value(g, "wakeups"), value(f, "wakeups"));
-      m.rss.add(value(g, "rss"), value(f, "rss"));
-      m.timers = perSecond;
+  if (part("idle")) {
+    const fs::path scratch = fs::path(THL_BENCH_SCRATCH) / ("idle-" + std::to_string(getpid()));
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    const std::string plainOff = programFolder(scratch, "plain-off", true, 12);
+    const std::string plainOn = programFolder(scratch, "plain-on", false, 12);
+    const std::string fullOff = programFolder(scratch, "full-off", true, 32767);
+    const std::string fullOn = programFolder(scratch, "full-on", false, 32767);
+    std::vector<Idle> idle;
+    for (bool on : {false, true}) {
+      const std::string sound = on ? "sound on" : "sound off";
+      const std::string& plain = on ? plainOn : plainOff;
+      // The title at start-up always plays its music; with the switch off it is reached again
+      // from a game.
+      idle.push_back({"title, " + sound, on ? "title" : "title-again", plain, on, {}, {}, {}});
+      idle.push_back({"camp, " + sound, "camp", plain, on, {}, {}, {}});
+      idle.push_back({"map, " + sound, "map", plain, on, {}, {}, {}});
+      idle.push_back(
+          {"player (full bag), " + sound, "player", on ? fullOn : fullOff, on, {}, {}, {}});
+      idle.push_back({"settings (paused), " + sound, "settings", plain, on, {}, {}, {}});
     }
+    const std::string lists = (scratch / "lists").string();
+    fs::create_directories(lists);
+    for (int r = 0; r < rounds; ++r) {
+      for (Idle& m : idle) {
+        const Run g = runChild(
+            {tools + "/thl_idle_probe", m.folder, m.screen, std::to_string(idleSeconds), lists});
+        std::vector<std::string> args{bare};
+        double perSecond = 0;
+        bool animate = false;
+        for (const auto& d : g.described) {
+          if (d[0] == "timer") {
+            args.insert(args.end(), {"--timer", d[1]});
+            perSecond += 1000.0 / std::atof(d[1].c_str());
+            animate = animate || d[1] == "350";
+          } else if (d[0] == "music" && m.soundOn) {
+            args.insert(args.end(), {"--music", d[1]});
+          } else if (d[0] == "window" && d.size() == 4) {
+            args.insert(args.end(), {"--window", d[1], d[2], d[3]});
+          } else if (d[0] == "text" && d.size() == 10) {
+            args.push_back("--text");
+            args.insert(args.end(), d.begin() + 1, d.end());
+          } else if (d[0] == "list" && d.size() == 7) {
+            args.insert(args.end(), {"--list", d[1], d[2], d[3], d[4], d[5], d[6]});
+          }
+        }
+        if (animate && m.screen.rfind("title", 0) == 0) {
+          args.push_back("--animate");
+          for (const char* p : {"背景20.jpg", "背景40.jpg", "背景60.jpg", "背景80.jpg"})
+            args.push_back(pictures + p);
+        }
+        args.insert(args.end(), {"--idle", std::to_string(idleSeconds)});
+        const Run f = runChild(args);
+        m.cpu.add(value(g, "cpu") * 100, value(f, "cpu") * 100);
+        m.wakeups.add(value(g, "wakeups"), value(f, "wakeups"));
+        m.rss.add(value(g, "rss"), value(f, "rss"));
+        m.timers = perSecond;
+      }
+    }
+    header("Idle: floor: bare windows, same size, pictures, texts, lists, timers (and music)");
+    for (const Idle& m : idle) {
+      const bool off = !m.soundOn;
+      const bool resting = m.screen == "camp" || m.screen == "map" || m.screen == "player";
+      double cpuTarget = 0;
+      if (off && resting) cpuTarget = 1.2;
+      if (off && m.screen == "settings") cpuTarget = 1.5;
+      row(m.label + ": CPU", m.cpu, "%", cpuTarget);
+      char timers[64];
+      std::snprintf(timers, sizeof timers, "<= timers + 1 (%.2f/s + 1)", m.timers);
+      if (off && (m.screen == "camp" || m.screen == "settings"))
+        limitRow(m.label + ": wakeups", m.wakeups, "/s", m.timers + 1, "<= timers + 1");
+      else if (!off && m.screen == "camp")
+        limitRow(m.label + ": wakeups", m.wakeups, "/s", 1.2 * median(m.wakeups.floor) + 1,
+                 "<= 1.2 x floor + 1");
+      else
+        row(m.label + ": wakeups", m.wakeups, "/s", 0);
+      const bool rssTarget =
+          (off && (m.screen == "title-again" || m.screen == "camp" || m.screen == "player")) ||
+          (!off && m.screen == "camp");
+      row(m.label + ": RSS", m.rss, "MB", rssTarget ? 1.3 : 0);
+    }
+    fs::remove_all(scratch);
   }
-  header("Idle: floor: bare windows of the same size, pictures, lists and timers (and music)");
-  for (const Idle& m : idle) {
-    const bool off = !m.soundOn;
-    const bool resting = m.screen == "camp" || m.screen == "map" || m.screen == "player";
-    double cpuTarget = 0;
-    if (off && resting) cpuTarget = 1.2;
-    if (off && m.screen == "settings") cpuTarget = 1.5;
-    row(m.label + ": CPU", m.cpu, "%", cpuTarget);
-    char timers[64];
-    std::snprintf(timers, sizeof timers, "<= timers + 1 (%.2f/s + 1)", m.timers);
-    if (off && (m.screen == "camp" || m.screen == "settings"))
-      limitRow(m.label + ": wakeups", m.wakeups, "/s", m.timers + 1, "<= timers + 1");
-    else if (!off && m.screen == "camp")
-      limitRow(m.label + ": wakeups", m.wakeups, "/s", 1.2 * median(m.wakeups.floor) + 1,
-               "<= 1.2 x floor + 1");
-    else
-      row(m.label + ": wakeups", m.wakeups, "/s", 0);
-    const bool rssTarget =
-        (off && (m.screen == "title-again" || m.screen == "camp" || m.screen == "player")) ||
-        (!off && m.screen == "camp");
-    row(m.label + ": RSS", m.rss, "MB", rssTarget ? 1.3 : 0);
-  }
-  fs::remove_all(scratch);
 
   // The player screen with a full bag.
-  {
+  if (part("player")) {
     const Run p = runChild({tools + "/thl_player_probe", std::to_string(rounds)});
     std::map<std::string, Pair> pairs;
     for (const auto& d : p.described)
@@ -362,7 +380,7 @@ int main(int, char** argv) {
   }
 
   // Files and the game day.
-  {
+  if (part("files")) {
     const auto data = thl::bench::measureData(THL_BENCH_SCRATCH, 32767, 32766, rounds);
     auto pair = [](const thl::bench::Paired& p) {
       Pair out;
@@ -379,6 +397,7 @@ int main(int, char** argv) {
   }
 
   // A click in the world, in the game's core (no floor: the targets are absolute).
+  if (!part("files")) return 0;
   const auto world = thl::bench::measureWorld(21);
   std::printf("\nOne exploration click with two finds: %.1f us (target < 1000 us %s)\n",
               world.exploreMs * 1000, world.exploreMs < 1 ? "ok" : "MISSED");

@@ -5,12 +5,17 @@
 // SECONDS. Prints what it cost
 // ("cpu", "wakeups", "rss", see cpu_time.h) and what a bare window needs to do the same: each
 // visible window ("window WIDTH HEIGHT PICTURE"), each running timer ("timer MS"), each list
-// ("list WINDOW X Y WIDTH HEIGHT FILE", its rows written to FILE) and the music that plays
-// ("music PATH").
+// ("list WINDOW X Y WIDTH HEIGHT FILE", its rows written to FILE), each text shown ("text WINDOW
+// X Y WIDTH HEIGHT PIXELS FACE TEXT CHANGED", face and text in hexadecimal UTF-8, CHANGED 1 when
+// the game wrote a new text there while it was measured) and the music that plays ("music
+// PATH").
 //   thl_idle_probe PROGRAM_FOLDER title|title-again|camp|map|player|settings SECONDS SCRATCH
 // PROGRAM_FOLDER holds date/ and memories/ with the save to load.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -18,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "cpu_time.h"
@@ -30,6 +36,24 @@
 namespace {
 
 using thl::bench::IdleMeter;
+
+// The text a widget shows, empty for none.
+QString shownText(QWidget* w) {
+  if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+  if (auto* frame = qobject_cast<QGroupBox*>(w)) return frame->title();
+  return {};
+}
+
+// The texts shown when the measure began.
+std::map<const QWidget*, QString> before;
+
+void rememberTexts(thl::QtHost& host, thl::Game& game) {
+  for (const char* name : {"登录", "营地", "地图", "玩家", "设置"})
+    if (thl::Screen* screen = game.find(name))
+      for (const auto& c : screen->controls())
+        if (QWidget* w = host.widget(*c)) before[w] = shownText(w);
+}
 
 // Every screen that can be loaded while the game runs.
 constexpr const char* kScreens[] = {"登录", "营地", "时间", "地图", "玩家", "设置"};
@@ -50,13 +74,23 @@ void describe(thl::QtHost& host, thl::Game& game, const std::string& scratch) {
     if (window == nullptr || !window->isVisible()) continue;
     std::printf("window %d %d %s\n", window->width(), window->height(), screen->picture().c_str());
     for (const auto& c : screen->controls()) {
-      if (c->kind() != thl::ControlKind::ListBox) continue;
       QWidget* w = host.widget(*c);
       if (w == nullptr || !w->isVisible()) continue;
+      const QPoint at = w->mapTo(window, QPoint(0, 0));
+      // A text as the window shows it, in the face that really draws it.
+      const QString text = shownText(w);
+      if (!text.isEmpty()) {
+        const QFontInfo face(w->font());
+        const auto was = before.find(w);
+        const bool changed = was != before.end() && was->second != text;
+        std::printf("text %d %d %d %d %d %d %s %s %d\n", windows, at.x(), at.y(), w->width(),
+                    w->height(), face.pixelSize(), face.family().toUtf8().toHex().constData(),
+                    text.toUtf8().toHex().constData(), changed ? 1 : 0);
+      }
+      if (c->kind() != thl::ControlKind::ListBox) continue;
       const std::string file = scratch + "/list" + std::to_string(lists++) + ".txt";
       std::ofstream out(file, std::ios::binary);
       for (const std::string& row : c->rows()) out << row << '\n';
-      const QPoint at = w->mapTo(window, QPoint(0, 0));
       std::printf("list %d %d %d %d %d %s\n", windows, at.x(), at.y(), w->width(), w->height(),
                   file.c_str());
     }
@@ -83,6 +117,7 @@ int main(int argc, char** argv) {
     thl::Game& game = window->screen()->game();
     auto measure = [&host, &game, seconds, scratch] {
       QTimer::singleShot(2000, &host, [&host, &game, seconds, scratch] {
+        rememberTexts(host, game);
         meter.start();
         QTimer::singleShot(seconds * 1000, &host, [&host, &game, scratch] {
           meter.report();

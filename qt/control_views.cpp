@@ -263,6 +263,7 @@ void ImageView::showEvent(QShowEvent* e) {
 void ImageView::decode() {
   decoded_ = true;
   const QPixmap pm = loadPicture(path_);
+  window_.pictureShown(path_);
   if (pm.isNull())
     clear();
   else

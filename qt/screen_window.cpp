@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -56,6 +57,9 @@ void ScreenWindow::build() {
 
 void ScreenWindow::detach() {
   hideAndRemember();
+  // Its pictures need not stay decoded once it is gone: shown again, it decodes them anew.
+  for (const std::string& path : pictures_) QPixmapCache::remove(QString::fromStdString(path));
+  pictures_.clear();
   screen_ = nullptr;
   views_.clear();
 }
@@ -153,6 +157,7 @@ void ScreenWindow::paintEvent(QPaintEvent* e) {
   if (!backgroundDecoded_) {
     backgroundDecoded_ = true;
     background_ = loadPicture(picturePath_);
+    pictureShown(picturePath_);
     // The first window is being drawn: sound can start now without delaying it.
     QTimer::singleShot(0, &host_, [h = &host_] { h->audio().begin(); });
   }

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -45,6 +46,8 @@ class ScreenWindow : public QWidget {
   QWidget* view(const Control& control) const;
   // Runs a core call for one of its widgets (an event of a control), if the screen is loaded.
   void dispatch(const std::function<void()>& call);
+  // A picture file was decoded for this window: it stays decoded while the window is loaded.
+  void pictureShown(const std::string& path) { pictures_.insert(path); }
   // Order in which windows were last shown.
   long long shownSerial() const { return shownSerial_; }
 
@@ -63,6 +66,7 @@ class ScreenWindow : public QWidget {
   Screen* screen_;
   std::unordered_map<const Control*, ControlView*> views_;
   std::string picturePath_;
+  std::set<std::string> pictures_;  // every picture decoded for it
   QPixmap background_;
   bool backgroundDecoded_ = false;
   bool placed_ = false;

@@ -200,7 +200,7 @@ void CampScreen::sleep() {
 
 void CampScreen::statusTick() {
   const GameState& s = game().state;
-  Label2.setCaption(StatusLine(s));
+  Label2.setCaption(status_.line(s));
   if (SleepTime(s.Hour)) {
     Timer3.setEnabled(true);
   } else {

@@ -107,7 +107,11 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string* e
     errno = 0;
     if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
       return giveUp("文件过大（超过" + num(static_cast<long long>(maxBytes)) + "字节）");
-    for (ssize_t k = 0; k < n; ++k) breaks += buffer[k] == '\n';
+    for (const char* p = buffer;
+         (p = static_cast<const char*>(
+              std::memchr(p, '\n', static_cast<std::size_t>(buffer + n - p)))) != nullptr;
+         ++p)
+      ++breaks;
     bytes.append(buffer, static_cast<std::size_t>(n));
     // More line breaks than lines allowed, or text after the last allowed line.
     const bool textAfter = !bytes.empty() && bytes.back() != '\n';
@@ -118,7 +122,7 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string* e
   return bytes;
 }
 
-std::optional<std::vector<std::string>> gbkLines(std::string_view bytes, std::string* error) {
+std::optional<std::string> gbkText(std::string_view bytes, std::string* error) {
   // Convert the whole text at once; only when that fails, look for the line at fault.
   auto text = gbkToUtf8(bytes);
   if (!text) {
@@ -133,20 +137,30 @@ std::optional<std::vector<std::string>> gbkLines(std::string_view bytes, std::st
       ++line;
     }
     if (error) *error = "第" + num(line) + "行不是有效的GBK文字";
-    return std::nullopt;
   }
-  std::vector<std::string> lines;
-  const std::string_view all = *text;
+  return text;
+}
+
+std::vector<std::string_view> textLines(std::string_view all) {
+  std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < all.size()) {
     const std::size_t nl = all.find('\n', start);
     const std::size_t stop = nl == std::string_view::npos ? all.size() : nl;
     std::size_t end = stop;
     if (end > start && all[end - 1] == '\r') --end;
-    lines.emplace_back(all.substr(start, end - start));
+    lines.push_back(all.substr(start, end - start));
     if (nl == std::string_view::npos) break;
     start = nl + 1;
   }
+  return lines;
+}
+
+std::optional<std::vector<std::string>> gbkLines(std::string_view bytes, std::string* error) {
+  const auto text = gbkText(bytes, error);
+  if (!text) return std::nullopt;
+  std::vector<std::string> lines;
+  for (const std::string_view line : textLines(*text)) lines.emplace_back(line);
   return lines;
 }
 

@@ -119,7 +119,7 @@ void PlayerScreen::refresh() {
   for (Integer* v : {&s.Hunger, &s.Thirst, &s.Health})
     if (*v < 1) *v = 0;
   healthRecovery();
-  Label1.setCaption(StatusLine(s));
+  Label1.setCaption(status_.line(s));
   Label3.setCaption("饥饿值：" + num(s.Hunger) + "/1000");
   Label4.setCaption("口渴值：" + num(s.Thirst) + "/1000");
   Label5.setCaption("健康值：" + num(s.Health) + "/1000");

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "clock/clock_screen.h"
 #include "platform/screen.h"
 #include "state/game_state.h"
 
@@ -43,6 +44,7 @@ class PlayerScreen : public Screen {
   void load() override;
 
  private:
+  StatusLineCache status_;  // the status line shown
   void refresh();
   void needRule(Control& label, Integer& value);
   void healthRule();

@@ -1,6 +1,8 @@
 #include "state/saves.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -204,6 +206,84 @@ bool saveLines(const GameState& s, std::vector<std::string> (&files)[4], std::st
   return true;
 }
 
+// Writes the records of a save straight into the GBK bytes of its files, in one pass: the same
+// bytes saveLines and gbkBytes make, but no line or field of its own on the way. False when a text
+// cannot be saved as it is (a quote or a line break in it, a character GBK cannot hold, the bag
+// incomplete): saveLines and gbkBytes then tell what is wrong.
+class SaveEncoder {
+ public:
+  explicit SaveEncoder(std::string& out) : out_(out) {}
+  SaveEncoder& text(std::string_view t) {
+    separate();
+    out_ += '"';
+    ok_ = ok_ && fitsRecord(t) && appendGbk(out_, t);
+    out_ += '"';
+    return *this;
+  }
+  SaveEncoder& number(long long v) {
+    separate();
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out_.append(digits, end);
+    return *this;
+  }
+  SaveEncoder& boolean(bool b) {
+    separate();
+    out_ += b ? "#TRUE#" : "#FALSE#";
+    return *this;
+  }
+  void endLine() {
+    out_ += CRLF;
+    first_ = true;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  void separate() {
+    if (!first_) out_ += ',';
+    first_ = false;
+  }
+  std::string& out_;
+  bool first_ = true;
+  bool ok_ = true;
+};
+
+bool encodeSave(const GameState& s, std::string (&files)[4]) {
+  for (auto& f : files) f.clear();
+  if (!fitsRecord(s.PlayerName)) return false;
+  {
+    // The main record, exactly as mainRecord writes it.
+    const std::string line = mainRecord(s);
+    if (!appendGbk(files[0], line)) return false;
+    files[0] += CRLF;
+  }
+  const auto items = static_cast<std::size_t>(std::max<int>(s.BagItemCount, 0));
+  if (items > s.BagItemName.size() || items > s.BagItemInfo.size()) return false;
+  SaveEncoder props(files[1]);
+  files[1].reserve(items * 64);
+  for (std::size_t i = 0; i < items; ++i) {
+    props.text(s.BagItemName[i]).text(s.BagItemInfo[i]);
+    props.endLine();
+  }
+  const auto foods = static_cast<std::size_t>(std::max<int>(s.BagFoodCount, 0));
+  if (foods > s.BagFoodName.size() || foods > s.BagFoodHunger.size() ||
+      foods > s.BagFoodThirst.size())
+    return false;
+  SaveEncoder food(files[2]);
+  files[2].reserve(foods * 32);
+  for (std::size_t j = 0; j < foods; ++j) {
+    food.text(s.BagFoodName[j]).number(s.BagFoodHunger[j]).number(s.BagFoodThirst[j]);
+    food.endLine();
+  }
+  SaveEncoder tasks(files[3]);
+  for (std::size_t k = 0; k < s.TaskTitle.size(); ++k) {
+    tasks.boolean(k < s.TaskDone.size() && s.TaskDone[k])
+        .boolean(k < s.TaskOpen.size() && s.TaskOpen[k]);
+    tasks.endLine();
+  }
+  return props.ok() && food.ok();
+}
+
 // Finishes or clears what an earlier save left: a working file that the check file vouches for
 // takes its ".qrsv" name (that save had been committed); any other working file is left over
 // from a save that never was, and goes. False (with error) when the folder could not be put in
@@ -288,8 +368,8 @@ void takeSaved(GameState& from, GameState& to) {
 }
 
 // Drops blank lines after the last record: they are harmless.
-void dropTrailingBlanks(std::vector<std::string>& lines) {
-  while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string::npos)
+void dropTrailingBlanks(std::vector<std::string_view>& lines) {
+  while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string_view::npos)
     lines.pop_back();
 }
 
@@ -307,7 +387,8 @@ enum class Found {
 // other name.
 struct SaveBytes {
   std::string bytes[4];
-  bool checked = false;  // the check file is there
+  std::optional<CheckEntry> sums[4];  // of bytes, where already computed
+  bool checked = false;               // the check file is there
   std::optional<Check> check;
 };
 
@@ -328,9 +409,13 @@ Found readSaveBytes(const SavePaths& p, SaveBytes& out, std::string* error) {
           if (error) *error = p.name(p.working[f]) + "：" + why;
           return Found::Unreadable;
         }
-        if (bytes && checkOf(*bytes) == (*out.check)[idx]) {
-          out.bytes[f] = std::move(*bytes);
-          continue;
+        if (bytes) {
+          const CheckEntry sum = checkOf(*bytes);
+          if (sum == (*out.check)[idx]) {
+            out.bytes[f] = std::move(*bytes);
+            out.sums[f] = sum;
+            continue;
+          }
         }
       }
     }
@@ -344,7 +429,8 @@ Found readSaveBytes(const SavePaths& p, SaveBytes& out, std::string* error) {
       if (error) *error = p.name(p.file[f]) + "：" + why;
       return refused ? Found::Refused : Found::Unreadable;
     }
-    if (out.checked && (!out.check || checkOf(*bytes) != (*out.check)[idx])) {
+    if (out.checked && out.check) out.sums[f] = checkOf(*bytes);
+    if (out.checked && (!out.check || *out.sums[f] != (*out.check)[idx])) {
       if (matched && error) *error = p.name(p.file[f]) + " 与 " + p.name(p.check) + " 不符";
       matched = false;
     }
@@ -357,22 +443,25 @@ Found readSaveBytes(const SavePaths& p, SaveBytes& out, std::string* error) {
 // line at fault) when a file is not GBK or a field does not fit.
 bool parseSave(const SavePaths& p, const SaveBytes& in, std::size_t tasks, GameState& s,
                std::string* error) {
-  std::vector<std::string> lines[4];
+  // Each file converted whole, its records read where they lie in the text.
+  std::string text[4];
+  std::vector<std::string_view> lines[4];
   for (int f = 0; f < 4; ++f) {
     std::string why;
-    auto read = gbkLines(in.bytes[f], &why);
+    auto read = gbkText(in.bytes[f], &why);
     if (!read) {
       if (error) *error = p.name(p.file[f]) + "：" + why;
       return false;
     }
-    lines[f] = std::move(*read);
+    text[f] = std::move(*read);
+    lines[f] = textLines(text[f]);
     dropTrailingBlanks(lines[f]);
   }
   auto damaged = [&](int f, std::size_t line) {
     if (error) *error = p.name(p.file[f]) + " 第" + num(static_cast<long long>(line + 1)) + "行";
     return false;
   };
-  if (lines[0].size() != 1 || !readMainRecord(lines[0][0], s)) return damaged(0, 0);
+  if (lines[0].size() != 1 || !readMainRecord(std::string(lines[0][0]), s)) return damaged(0, 0);
 
   // The bag counts are 16-bit values.
   if (lines[1].size() > 32767) return damaged(1, 32767);
@@ -443,7 +532,8 @@ bool backupCandidate(Game& game, const SavePaths& p, std::optional<Check>& out,
     return true;  // missing or refused: the backup keeps the save it holds
   }
   Check check;
-  for (std::size_t f = 0; f < 4; ++f) check[f] = checkOf(bytes.bytes[f]);
+  for (std::size_t f = 0; f < 4; ++f)
+    check[f] = bytes.sums[f] ? *bytes.sums[f] : checkOf(bytes.bytes[f]);
   out = check;
   return true;
 }
@@ -462,20 +552,23 @@ SaveResult WriteSave(Game& game, std::string* error) {
     return SaveResult::NotSaved;
   }
   const SavePaths p(game, kCurrentFolder), b(game, kBackupFolder);
-  std::vector<std::string> lines[4];
-  if (!saveLines(game.state, lines, error)) return SaveResult::NotSaved;
   std::string bytes[4];
-  Check check;
-  for (int f = 0; f < 4; ++f) {
-    std::string why;
-    auto gbk = gbkBytes(lines[f], &why);
-    if (!gbk) {
-      if (error) *error = fileName(kSaveFiles[f]) + " " + why + "。";
-      return SaveResult::NotSaved;
+  if (!encodeSave(game.state, bytes)) {
+    // Something cannot be saved: the careful way says what.
+    std::vector<std::string> lines[4];
+    if (!saveLines(game.state, lines, error)) return SaveResult::NotSaved;
+    for (int f = 0; f < 4; ++f) {
+      std::string why;
+      auto gbk = gbkBytes(lines[f], &why);
+      if (!gbk) {
+        if (error) *error = fileName(kSaveFiles[f]) + " " + why + "。";
+        return SaveResult::NotSaved;
+      }
+      bytes[f] = std::move(*gbk);
     }
-    bytes[f] = std::move(*gbk);
-    check[static_cast<std::size_t>(f)] = checkOf(bytes[f]);
   }
+  Check check;
+  for (std::size_t f = 0; f < 4; ++f) check[f] = checkOf(bytes[f]);
 
   // The folders and the names of the save must be what they seem before anything changes.
   auto refuse = [&](const std::string& what) {
