@@ -145,11 +145,12 @@ bool validUtf8(std::string_view s) {
 
 std::optional<std::string> gbkToUtf8(std::string_view gbk) {
   const GbkTables& t = GbkTables::get();
-  // A single byte above 0x7F (0x80 is the euro sign) takes 3 bytes in UTF-8.
-  std::string out(gbk.size() * 3, '\0');
+  // Two bytes take at most 3 in UTF-8; only a single byte above 0x7F (0x80 is the euro sign)
+  // takes 3, and the text grows when it has such bytes.
+  const std::size_t n = gbk.size();
+  std::string out(n + n / 2 + 4, '\0');
   char* o = out.data();
   const auto* in = reinterpret_cast<const unsigned char*>(gbk.data());
-  const std::size_t n = gbk.size();
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned char b = in[i];
     if (b < 0x80) {
@@ -162,6 +163,13 @@ std::optional<std::string> gbkToUtf8(std::string_view gbk) {
     } else {
       c = t.single(b);
       if (c == 0) return std::nullopt;
+      // Room for 3 bytes of this one and 1.5 for each byte still to come.
+      const auto used = static_cast<std::size_t>(o - out.data());
+      const std::size_t need = used + 3 + (n - i - 1) + (n - i - 1) / 2 + 4;
+      if (need > out.size()) {
+        out.resize(need);
+        o = out.data() + used;
+      }
     }
     o = appendUtf8(o, c);
   }

@@ -29,27 +29,27 @@ std::string fileName(const char* savePath) {
   return std::string(savePath).substr(std::string(savePath).rfind('/') + 1);
 }
 
-// CRC-32 (the polynomial of zip and PNG), four bytes a step.
+// CRC-32 (the polynomial of zip and PNG), eight bytes a step.
 std::uint32_t crc32(std::string_view bytes) {
   static const auto table = [] {
-    std::array<std::array<std::uint32_t, 256>, 4> t{};
+    std::array<std::array<std::uint32_t, 256>, 8> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
       std::uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
       t[0][i] = c;
     }
     for (std::uint32_t i = 0; i < 256; ++i)
-      for (std::size_t k = 1; k < 4; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+      for (std::size_t k = 1; k < 8; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     return t;
   }();
   std::uint32_t c = 0xFFFFFFFFu;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t n = bytes.size();
-  for (; n >= 4; n -= 4, p += 4) {
-    c ^= std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
-    c = table[3][c & 0xFF] ^ table[2][(c >> 8) & 0xFF] ^ table[1][(c >> 16) & 0xFF] ^
-        table[0][c >> 24];
+  for (; n >= 8; n -= 8, p += 8) {
+    const std::uint32_t lo = c ^ (std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
+                                  std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
+    c = table[7][lo & 0xFF] ^ table[6][(lo >> 8) & 0xFF] ^ table[5][(lo >> 16) & 0xFF] ^
+        table[4][lo >> 24] ^ table[3][p[4]] ^ table[2][p[5]] ^ table[1][p[6]] ^ table[0][p[7]];
   }
   for (; n > 0; --n, ++p) c = table[0][(c ^ *p) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
@@ -216,7 +216,21 @@ class SaveEncoder {
   SaveEncoder& text(std::string_view t) {
     separate();
     out_ += '"';
-    ok_ = ok_ && fitsRecord(t) && appendGbk(out_, t);
+    // A bag holds the same few names many times over: each is converted once and remembered in a
+    // small table, by its length and its first and last bytes.
+    std::uint64_t key = t.size();
+    if (!t.empty())
+      key = key * 131 + static_cast<unsigned char>(t.front()) * 31 +
+            static_cast<unsigned char>(t.back()) + t.size() / 3 * 7919;
+    Encoded& e = encoded_[key % encoded_.size()];
+    if (!e.used || e.text != t) {
+      e.used = true;
+      e.text = t;
+      e.bytes.clear();
+      e.ok = fitsRecord(t) && appendGbk(e.bytes, t);
+    }
+    ok_ = ok_ && e.ok;
+    out_ += e.bytes;
     out_ += '"';
     return *this;
   }
@@ -243,7 +257,14 @@ class SaveEncoder {
     if (!first_) out_ += ',';
     first_ = false;
   }
+  struct Encoded {
+    std::string_view text;  // a text of the state, which outlives the encoder
+    std::string bytes;      // its GBK bytes
+    bool ok = false;
+    bool used = false;
+  };
   std::string& out_;
+  std::array<Encoded, 64> encoded_;
   bool first_ = true;
   bool ok_ = true;
 };
