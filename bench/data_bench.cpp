@@ -200,15 +200,37 @@ double cpuMs(Work&& work) {
   return (cpuSeconds() - t0) * 1000;
 }
 
-// A screen with the given timers, each with an empty handler: the floor of a game day.
+// A screen with the given timers, each with an empty handler: the floor of a game day. The camp's
+// sleep dot blinks (350 ms) from 21:00 to 06:59: the floor's night timer runs then too, counted
+// by its 500 ms timer (the clock's tick, ten to a game minute) from 08:00.
 class TimersOnly : public Screen {
  public:
   TimersOnly(Game& game, const std::vector<int>& intervals)
-      : Screen(game, "计时", "计时", 100, 100) {
-    for (std::size_t i = 0; i < intervals.size(); ++i)
-      addTimer("Timer" + std::to_string(i + 1), intervals[i], true).onTimer = [this] { ++fired; };
+      : Screen(game, "计时", "计时", 100, 100), night_(addTimer("Night", 350, false)) {
+    night_.onTimer = [this] { ++fired; };
+    for (std::size_t i = 0; i < intervals.size(); ++i) {
+      Timer& t = addTimer("Timer" + std::to_string(i + 1), intervals[i], true);
+      if (intervals[i] == 500) {
+        t.onTimer = [this] {
+          ++fired;
+          ticks_ = (ticks_ + 1) % kDayTicks;
+          if (ticks_ == kNightFrom) night_.setEnabled(true);
+          if (ticks_ == kNightTo) night_.setEnabled(false);
+        };
+      } else {
+        t.onTimer = [this] { ++fired; };
+      }
+    }
   }
   long long fired = 0;
+
+ private:
+  static constexpr int kHourTicks = 600;
+  static constexpr int kDayTicks = 24 * kHourTicks;
+  static constexpr int kNightFrom = 13 * kHourTicks;  // 21:00
+  static constexpr int kNightTo = 23 * kHourTicks;    // 07:00
+  Timer& night_;
+  int ticks_ = 0;
 };
 
 }  // namespace

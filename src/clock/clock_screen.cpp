@@ -168,9 +168,15 @@ void PlaySound(Game& game, const std::string& path) {
 }
 
 const std::string& StatusLineCache::line(const GameState& s) {
-  if (built_ && day_ == s.Day && hourTens_ == s.HourTens && hourUnits_ == s.HourUnits &&
-      minuteTens_ == s.MinuteTens && minuteUnits_ == s.MinuteUnits && name_ == s.PlayerName)
-    return line_;
+  refresh(s);
+  return line_;
+}
+
+bool StatusLineCache::refresh(const GameState& s) {
+  if (built_ && minuteUnits_ == s.MinuteUnits && minuteTens_ == s.MinuteTens &&
+      hourUnits_ == s.HourUnits && hourTens_ == s.HourTens && day_ == s.Day &&
+      name_ == s.PlayerName)
+    return false;
   built_ = true;
   name_ = s.PlayerName;
   day_ = s.Day;
@@ -179,7 +185,7 @@ const std::string& StatusLineCache::line(const GameState& s) {
   minuteTens_ = s.MinuteTens;
   minuteUnits_ = s.MinuteUnits;
   line_ = StatusLine(s);
-  return line_;
+  return true;
 }
 
 std::string StatusLine(const GameState& s) {

@@ -56,6 +56,9 @@ std::string StatusLine(const GameState& s);
 class StatusLineCache {
  public:
   const std::string& line(const GameState& s);
+  // Builds the line anew if what it shows has changed; true when it did.
+  bool refresh(const GameState& s);
+  const std::string& text() const { return line_; }
 
  private:
   std::string name_, line_;

@@ -353,9 +353,10 @@ TEST_F(WindowTest, ListRowsAndSelectionFollowTheControl) {
   EXPECT_TRUE(w->selectionModel()->selectedIndexes().isEmpty());
 }
 
-// What a handler writes into a list shows when it returns, in one pass: only the rows that
-// really changed are announced, rows that came or went are inserted or removed, a list that
-// mostly came or went is reset, and the game's selection is shown again afterwards.
+// What a handler writes into a list shows when it returns, in one pass: the span of rows written
+// is announced once, rows that came or went are inserted or removed, a list that mostly came or
+// went is reset, and the game's selection is shown again afterwards. The view reads the game's
+// own rows, and hears nothing while the handler runs.
 TEST_F(WindowTest, AHandlersRowsReachTheListInOnePass) {
   struct Case {
     const char* why;
@@ -388,7 +389,7 @@ TEST_F(WindowTest, AHandlersRowsReachTheListInOnePass) {
       {"rows written again with their own text",
        [](Control& l) { l.setRow(1, "b"); },
        {"a", "b", "c", "d"},
-       {},
+       {"changed 1-1"},
        3},
       {"a row past the end",
        [](Control& l) { l.setRow(5, "f\r\ng"); },
@@ -402,7 +403,7 @@ TEST_F(WindowTest, AHandlersRowsReachTheListInOnePass) {
          l.setListIndex(0);
        },
        {"a", "b", "x"},
-       {"remove 3-3", "changed 2-2"},
+       {"remove 3-3", "changed 0-2"},
        0},
       {"cleared", [](Control& l) { l.clearRows(); }, {}, {"reset"}, -1},
       {"filled far past its end",
@@ -445,7 +446,8 @@ TEST_F(WindowTest, AHandlersRowsReachTheListInOnePass) {
     announced.clear();
     host.run([&] {
       c.write(*list);
-      EXPECT_EQ(rowsOf(w), before);  // nothing shows while the handler runs
+      EXPECT_TRUE(announced.empty());  // nothing reaches the view while the handler runs
+      EXPECT_EQ(model->rowCount(), before.size());
     });
     EXPECT_EQ(rowsOf(w), c.shown);
     EXPECT_EQ(announced, c.announced);
