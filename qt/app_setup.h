@@ -20,8 +20,10 @@ QIcon gameIcon(const QString& dataFolder);
 // The game's font faces: "楷体"/"KaiTi" draw with AR PL UKai CN and "宋体"/"SimSun" with
 // AR PL UMing CN where they are installed, else with a common Chinese face or the one fontconfig
 // picks for Simplified Chinese; the application's default font becomes 宋体 9 pt. Call after the
-// QApplication is created and before any widget.
-void setupApplicationFonts();
+// QApplication is created and before any widget. Asking fontconfig takes a few milliseconds: with
+// askFontconfig false, addFontconfigChineseFace() does that part later, before any text is drawn.
+void setupApplicationFonts(bool askFontconfig = true);
+void addFontconfigChineseFace();
 
 // The folder that holds the game's data (date/): the program's own folder in a build, else the
 // installed data folder found from it; empty when neither has it. Also names, in looked, the

@@ -185,6 +185,7 @@ void LabelView::applyColors() {
 }
 
 void LabelView::paintEvent(QPaintEvent* e) {
+  if (window_.host().textsHeld()) return;  // the first frame is drawn without its texts
   // The labels are sized for faces that set a line about 1.1 em high, as the AR PL faces do. Many
   // Chinese faces (Noto CJK, Droid Sans Fallback) set a much taller line, which would push the
   // characters below the bottom of the label: their lines are set as close as those faces' are

@@ -1,7 +1,5 @@
 #include "program.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -9,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "app_setup.h"
 #include "platform/game.h"
@@ -45,13 +42,13 @@ class FirstPaint : public QObject {
 }  // namespace
 
 int runProgram(int argc, char** argv, const ProgramHooks& hooks, const QString& folder) {
-  // Reading the font configuration takes a few milliseconds: do it while the application starts.
-  std::thread fonts([] { FcInit(); });
   QApplication app(argc, argv);
-  fonts.join();
-  setupApplicationFonts();
+  // The font work (fontconfig, the Chinese faces) waits until the title's first frame is on the
+  // screen: that frame shows its pictures, and the texts follow at once.
+  setupApplicationFonts(false);
   QApplication::setQuitOnLastWindowClosed(false);  // screens come and go; the game decides
   QtHost host;
+  host.holdTextsUntilFirstFrame([] { addFontconfigChineseFace(); });
   return startGame(host, folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder, hooks);
 }
 

@@ -75,6 +75,13 @@ class QtHost : public QObject, public Host {
   void raiseFront();
   AudioEngine& audio() const { return *audio_; }
 
+  // Texts are not drawn until the first window's first frame is on the screen; then `beforeTexts`
+  // runs (the rest of the font work) and every window draws its texts.
+  void holdTextsUntilFirstFrame(std::function<void()> beforeTexts);
+  bool textsHeld() const { return textsHeld_; }
+  // A window has drawn its first frame: sound may start, and held texts are drawn.
+  void firstFrameShown();
+
   // Runs a call into the game (an event of a control or a timer).
   void run(const std::function<void()>& call);
   // The player closed a window with the window manager.
@@ -104,6 +111,7 @@ class QtHost : public QObject, public Host {
  private:
   class Depth;
   void retire(QObject* object);
+  void giveBackMemoryLater();
   void settle();
   QWidget* dialogParent() const;
 
@@ -119,6 +127,9 @@ class QtHost : public QObject, public Host {
   bool quitting_ = false;
   bool quitWhenNoWindow_ = false;
   bool checkPending_ = false;
+  bool textsHeld_ = false;
+  bool trimPending_ = false;
+  std::function<void()> beforeTexts_;
   std::function<void()> quitAction_;
   std::shared_ptr<AudioEngine> audio_;
   Random rng_;

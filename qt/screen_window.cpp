@@ -158,8 +158,8 @@ void ScreenWindow::paintEvent(QPaintEvent* e) {
     backgroundDecoded_ = true;
     background_ = loadPicture(picturePath_);
     pictureShown(picturePath_);
-    // The first window is being drawn: sound can start now without delaying it.
-    QTimer::singleShot(0, &host_, [h = &host_] { h->audio().begin(); });
+    // The first window is being drawn: sound and texts can start now without delaying it.
+    QTimer::singleShot(0, &host_, [h = &host_] { h->firstFrameShown(); });
   }
   QPainter p(this);
   QRegion rest = e->region();
