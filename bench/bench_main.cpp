@@ -363,12 +363,13 @@ int main(int argc, char** argv) {
 
   // The player screen with a full bag.
   if (part("player")) {
-    const Run p = runChild({tools + "/thl_player_probe", std::to_string(rounds)});
+    const int playerRounds = std::max(rounds, 9);  // each round is short: more of them
+    const Run p = runChild({tools + "/thl_player_probe", std::to_string(playerRounds)});
     std::map<std::string, Pair> pairs;
     for (const auto& d : p.described)
       if (d.size() == 3) pairs[d[0]].add(std::atof(d[1].c_str()), std::atof(d[2].c_str()));
     for (const char* k : {"cpu-show", "cpu-eat", "cpu-scroll", "show", "eat", "scroll"})
-      if (pairs[k].game.size() != static_cast<std::size_t>(rounds))
+      if (pairs[k].game.size() != static_cast<std::size_t>(playerRounds))
         throw std::runtime_error("the player probe did not report every round");
     header("Player screen, 32,767 foods and 32,767 props; floor: QListView + QStringListModel");
     row("shown with a full bag, CPU", pairs["cpu-show"], "ms", 1.2);

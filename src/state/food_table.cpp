@@ -37,32 +37,27 @@ bool parseGain(std::string_view field, Integer& out) {
   return true;
 }
 
-// Byte offsets of characters in a line of UTF-8: the start of character `n` counted from the
-// front, and of character `n` counted from the back; the line's length in characters.
+// Where the columns of a row of the table begin, in bytes of its UTF-8 line: the hunger column
+// (character 13), the thirst column's end (character 17) and the last four characters; and
+// whether the line has the 20 characters it needs at least.
 struct Columns {
-  explicit Columns(std::string_view line) : line_(line) {}
-  std::size_t count() const {
-    std::size_t n = 0;
-    for (const char c : line_) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-  }
-  std::size_t fromFront(std::size_t n) const {
-    std::size_t i = 0;
-    for (; i < line_.size(); ++i)
-      if ((static_cast<unsigned char>(line_[i]) & 0xC0) != 0x80 && n-- == 0) return i;
-    return i;
-  }
-  std::size_t fromBack(std::size_t n) const {
-    std::size_t i = line_.size();
-    while (i > 0 && n > 0) {
-      --i;
-      if ((static_cast<unsigned char>(line_[i]) & 0xC0) != 0x80) --n;
+  explicit Columns(std::string_view line) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < line.size() && chars < 20; ++i) {
+      if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;
+      if (chars == 12) hunger = i;
+      if (chars == 16) hungerEnd = i;
+      ++chars;
     }
-    return i;
+    enough = chars >= 20;
+    thirst = line.size();
+    for (int n = 4; thirst > 0 && n > 0;) {
+      --thirst;
+      if ((static_cast<unsigned char>(line[thirst]) & 0xC0) != 0x80) --n;
+    }
   }
-
- private:
-  std::string_view line_;
+  bool enough = false;
+  std::size_t hunger = 0, hungerEnd = 0, thirst = 0;
 };
 
 }  // namespace
@@ -100,17 +95,15 @@ bool ReadFoodTable(const std::string& path, FoodRows& rows, std::string* error) 
       if (error) *error = where + " 第" + num(static_cast<long long>(r + 1)) + "行" + what;
       return false;
     };
-    const Columns columns(line);
+    const Columns at(line);
     Integer hunger = 0, thirst = 0;
     // Characters 1-20 at least: the name, the hunger and the thirst columns.
-    if (columns.count() < 20)
-      return refuse("：一行至少要有20个字符（名字12个、饥饿值4个、口渴值4个）。");
-    const std::size_t nameEnd = columns.fromFront(12), hungerEnd = columns.fromFront(16);
-    if (!parseGain(line.substr(nameEnd, hungerEnd - nameEnd), hunger))
+    if (!at.enough) return refuse("：一行至少要有20个字符（名字12个、饥饿值4个、口渴值4个）。");
+    if (!parseGain(line.substr(at.hunger, at.hungerEnd - at.hunger), hunger))
       return refuse("：第13至16个字符应为饥饿值（-32768至32767的数字）。");
-    if (!parseGain(line.substr(columns.fromBack(4)), thirst))
+    if (!parseGain(line.substr(at.thirst), thirst))
       return refuse("：最后4个字符应为口渴值（-32768至32767的数字）。");
-    const std::string_view name = line.substr(0, nameEnd);
+    const std::string_view name = line.substr(0, at.hunger);
     // Foods go into the bag and the bag into the saved game: its names must be ones it can hold.
     if (!fitsRecord(name)) return refuse("：名字中不能有双引号。");
     out.name.emplace_back(name);
