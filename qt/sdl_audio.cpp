@@ -173,6 +173,7 @@ struct AudioEngine::Impl {
 
   std::atomic<int> state{0};  // 0 not tried yet, 1 sound works, -1 no sound at all
   std::atomic<bool> silenced{false};
+  std::atomic<bool> outputOpen{false};  // deviceOpen, for other threads to look at
   // Per channel: the play request last started, and the last one that has ended. A device plays
   // while its request has not ended.
   std::atomic<unsigned> started[kChannels] = {};
@@ -332,6 +333,7 @@ struct AudioEngine::Impl {
       sdl.ChannelFinished(&channelDone);
       sdl.HookMusicFinished(&musicDone);
       deviceOpen = true;
+      outputOpen = true;
     }
     {
       std::lock_guard lock(m);
@@ -361,6 +363,7 @@ struct AudioEngine::Impl {
     sdl.QuitSubSystem(SDL_INIT_AUDIO);
     current = nullptr;
     deviceOpen = false;
+    outputOpen = false;
   }
 
   void post(std::function<void()> job) {
@@ -662,6 +665,10 @@ bool AudioEngine::waitReady(int ms) {
   std::unique_lock lock(impl_->m);
   impl_->wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return impl_->state != 0; });
   return impl_->state == 1;
+}
+
+bool AudioEngine::outputOpen() const {
+  return impl_->outputOpen;
 }
 
 std::string AudioEngine::driver() const {

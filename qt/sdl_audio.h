@@ -35,6 +35,8 @@ class AudioEngine : public std::enable_shared_from_this<AudioEngine> {
   // Opens the device now and waits up to ms for it; true when sound output works (maybe
   // through the dummy driver).
   bool waitReady(int ms);
+  // True while the sound device is open: while something plays, and a moment after.
+  bool outputOpen() const;
   // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...); empty when none could be
   // opened or the device is not open yet.
   std::string driver() const;

@@ -494,3 +494,30 @@ TEST_F(WindowTest, TextsKeepTheirLineBreaksAndCheckBoxesTheirValue) {
 
 }  // namespace
 }  // namespace thl::test
+
+namespace thl::test {
+namespace {
+
+// The program's first frame shows its pictures without waiting for the font work: texts are held
+// until that frame is on the screen, then the rest of the font work runs, once, and they show.
+TEST_F(WindowTest, TextsWaitForTheFirstFrameAndTheFontWorkRunsOnce) {
+  int fontWork = 0;
+  host.holdTextsUntilFirstFrame([&] {
+    EXPECT_TRUE(host.textsHeld());  // before any text is drawn
+    ++fontWork;
+  });
+  Control* label = nullptr;
+  show("字", 3000, 3000, [&](Sandbox& s) { label = &s.addLabel("L", "文字", {0, 0, 1500, 300}); });
+  EXPECT_TRUE(host.textsHeld());
+  EXPECT_EQ(fontWork, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !host.textsHeld(); }, 30000));
+  EXPECT_EQ(fontWork, 1);
+  show("字二", 3000, 3000, [](Sandbox& s) { s.addLabel("L", "又", {0, 0, 1500, 300}); });
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window(label->screen())));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fontWork, 1);
+  EXPECT_FALSE(host.textsHeld());
+}
+
+}  // namespace
+}  // namespace thl::test
