@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -32,6 +33,21 @@ bool allowed(FileOp op, const std::string& path) {
 bool fail(std::string* error, const std::string& what) {
   if (error) *error = what + "（" + std::strerror(errno) + "）";
   return false;
+}
+
+// The line feeds in a text, eight bytes a step.
+std::size_t lineBreaks(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  std::size_t count = 0, i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, text.data() + i, 8);
+    const std::uint64_t x = w ^ (kOnes * '\n');  // a zero byte where there is a line feed
+    const std::uint64_t nonZero = ((x & kLow7) + kLow7) | x;
+    count += static_cast<std::size_t>(__builtin_popcountll(~nonZero & ~kLow7));
+  }
+  for (; i < text.size(); ++i) count += text[i] == '\n';
+  return count;
 }
 
 // close() that reports a failure; the descriptor is gone either way.
@@ -107,11 +123,7 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string* e
     errno = 0;
     if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
       return giveUp("文件过大（超过" + num(static_cast<long long>(maxBytes)) + "字节）");
-    for (const char* p = buffer;
-         (p = static_cast<const char*>(
-              std::memchr(p, '\n', static_cast<std::size_t>(buffer + n - p)))) != nullptr;
-         ++p)
-      ++breaks;
+    breaks += lineBreaks(std::string_view(buffer, static_cast<std::size_t>(n)));
     bytes.append(buffer, static_cast<std::size_t>(n));
     // More line breaks than lines allowed, or text after the last allowed line.
     const bool textAfter = !bytes.empty() && bytes.back() != '\n';

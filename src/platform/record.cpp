@@ -96,7 +96,9 @@ bool RecordReader::text(std::string& out) {
   // Written back, such a text would end at its own quote: it could never be saved again. Texts are
   // written in quotes, so an empty field without them is one that is missing (a line cut short).
   if (!quoted && (f.empty() || f.find('"') != std::string_view::npos)) return false;
-  if (!fitsRecord(f)) return false;  // a carriage return inside a line: it could not be written
+  // A carriage return inside a line could not be written back (a quoted text ends at its quote,
+  // and a line at its line feed).
+  if (f.find('\r') != std::string_view::npos || !(quoted || fitsRecord(f))) return false;
   out.assign(f);
   return true;
 }

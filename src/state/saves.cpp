@@ -1,10 +1,14 @@
 #include "state/saves.h"
 
 #include <algorithm>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -29,7 +33,73 @@ std::string fileName(const char* savePath) {
   return std::string(savePath).substr(std::string(savePath).rfind('/') + 1);
 }
 
-// CRC-32 (the polynomial of zip and PNG), eight bytes a step.
+#if defined(__x86_64__)
+// CRC-32 of whole blocks of 16 bytes (at least 64) by carry-less multiplication, folding 64 bytes
+// a step (the method of Intel's paper "Fast CRC Computation for Generic Polynomials Using PCLMULQDQ
+// Instruction"); takes and gives the running value, before the final inversion.
+__attribute__((target("pclmul,sse4.1")))
+std::uint32_t crcFold(const unsigned char* buf, std::size_t len, std::uint32_t crc) {
+  alignas(16) static const std::uint64_t k1k2[] = {0x0154442bd4, 0x01c6e41596};
+  alignas(16) static const std::uint64_t k3k4[] = {0x01751997d0, 0x00ccaa009e};
+  alignas(16) static const std::uint64_t k5k0[] = {0x0163cd6124, 0x0000000000};
+  alignas(16) static const std::uint64_t poly[] = {0x01db710641, 0x01f7011641};
+  __m128i x0, x1, x2, x3, x4, x5, x6, x7, x8, y5, y6, y7, y8;
+  x1 = _mm_loadu_si128((const __m128i*)(buf + 0x00));
+  x2 = _mm_loadu_si128((const __m128i*)(buf + 0x10));
+  x3 = _mm_loadu_si128((const __m128i*)(buf + 0x20));
+  x4 = _mm_loadu_si128((const __m128i*)(buf + 0x30));
+  x1 = _mm_xor_si128(x1, _mm_cvtsi32_si128(static_cast<int>(crc)));
+  x0 = _mm_load_si128((const __m128i*)k1k2);
+  buf += 64; len -= 64;
+  while (len >= 64) {
+    x5 = _mm_clmulepi64_si128(x1, x0, 0x00); x6 = _mm_clmulepi64_si128(x2, x0, 0x00);
+    x7 = _mm_clmulepi64_si128(x3, x0, 0x00); x8 = _mm_clmulepi64_si128(x4, x0, 0x00);
+    x1 = _mm_clmulepi64_si128(x1, x0, 0x11); x2 = _mm_clmulepi64_si128(x2, x0, 0x11);
+    x3 = _mm_clmulepi64_si128(x3, x0, 0x11); x4 = _mm_clmulepi64_si128(x4, x0, 0x11);
+    y5 = _mm_loadu_si128((const __m128i*)(buf + 0x00)); y6 = _mm_loadu_si128((const __m128i*)(buf + 0x10));
+    y7 = _mm_loadu_si128((const __m128i*)(buf + 0x20)); y8 = _mm_loadu_si128((const __m128i*)(buf + 0x30));
+    x1 = _mm_xor_si128(_mm_xor_si128(x1, x5), y5); x2 = _mm_xor_si128(_mm_xor_si128(x2, x6), y6);
+    x3 = _mm_xor_si128(_mm_xor_si128(x3, x7), y7); x4 = _mm_xor_si128(_mm_xor_si128(x4, x8), y8);
+    buf += 64; len -= 64;
+  }
+  x0 = _mm_load_si128((const __m128i*)k3k4);
+  x5 = _mm_clmulepi64_si128(x1, x0, 0x00); x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
+  x1 = _mm_xor_si128(_mm_xor_si128(x1, x2), x5);
+  x5 = _mm_clmulepi64_si128(x1, x0, 0x00); x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
+  x1 = _mm_xor_si128(_mm_xor_si128(x1, x3), x5);
+  x5 = _mm_clmulepi64_si128(x1, x0, 0x00); x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
+  x1 = _mm_xor_si128(_mm_xor_si128(x1, x4), x5);
+  while (len >= 16) {
+    x2 = _mm_loadu_si128((const __m128i*)buf);
+    x5 = _mm_clmulepi64_si128(x1, x0, 0x00); x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
+    x1 = _mm_xor_si128(_mm_xor_si128(x1, x2), x5);
+    buf += 16; len -= 16;
+  }
+  x2 = _mm_clmulepi64_si128(x1, x0, 0x10);
+  x3 = _mm_setr_epi32(~0, 0, ~0, 0);
+  x1 = _mm_srli_si128(x1, 8);
+  x1 = _mm_xor_si128(x1, x2);
+  x0 = _mm_loadl_epi64((const __m128i*)k5k0);
+  x2 = _mm_srli_si128(x1, 4);
+  x1 = _mm_and_si128(x1, x3);
+  x1 = _mm_clmulepi64_si128(x1, x0, 0x00);
+  x1 = _mm_xor_si128(x1, x2);
+  x0 = _mm_load_si128((const __m128i*)poly);
+  x2 = _mm_and_si128(x1, x3);
+  x2 = _mm_clmulepi64_si128(x2, x0, 0x10);
+  x2 = _mm_and_si128(x2, x3);
+  x2 = _mm_clmulepi64_si128(x2, x0, 0x00);
+  x1 = _mm_xor_si128(x1, x2);
+  return static_cast<std::uint32_t>(_mm_extract_epi32(x1, 1));
+}
+
+bool canFold() {
+  static const bool can = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+  return can;
+}
+#endif
+
+// CRC-32 (the polynomial of zip and PNG), eight bytes a step where blocks cannot be folded.
 std::uint32_t crc32(std::string_view bytes) {
   static const auto table = [] {
     std::array<std::array<std::uint32_t, 256>, 8> t{};
@@ -45,6 +115,14 @@ std::uint32_t crc32(std::string_view bytes) {
   std::uint32_t c = 0xFFFFFFFFu;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t n = bytes.size();
+#if defined(__x86_64__)
+  if (n >= 64 && canFold()) {
+    const std::size_t blocks = n & ~std::size_t{15};
+    c = crcFold(p, blocks, c);
+    p += blocks;
+    n -= blocks;
+  }
+#endif
   for (; n >= 8; n -= 8, p += 8) {
     const std::uint32_t lo = c ^ (std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
                                   std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
@@ -217,20 +295,28 @@ class SaveEncoder {
     separate();
     out_ += '"';
     // A bag holds the same few names many times over: each is converted once and remembered in a
-    // small table, by its length and its first and last bytes.
-    std::uint64_t key = t.size();
-    if (!t.empty())
-      key = key * 131 + static_cast<unsigned char>(t.front()) * 31 +
-            static_cast<unsigned char>(t.back()) + t.size() / 3 * 7919;
-    Encoded& e = encoded_[key % encoded_.size()];
-    if (!e.used || e.text != t) {
-      e.used = true;
-      e.text = t;
-      e.bytes.clear();
-      e.ok = fitsRecord(t) && appendGbk(e.bytes, t);
+    // small table, found by its length and its first and last eight bytes.
+    std::uint64_t head = 0, tail = 0;
+    if (!t.empty()) std::memcpy(&head, t.data(), std::min<std::size_t>(t.size(), 8));
+    if (t.size() > 8) std::memcpy(&tail, t.data() + t.size() - 8, 8);
+    std::uint64_t key = (head ^ (tail * 0x9E3779B97F4A7C15u) ^ t.size()) * 0xFF51AFD7ED558CCDu;
+    key ^= key >> 29;
+    Encoded* e = nullptr;
+    for (std::size_t probe = 0; probe < 8 && e == nullptr; ++probe) {
+      Encoded& slot = encoded_[(key + probe) % encoded_.size()];
+      if (!slot.used) {
+        slot.used = true;
+        slot.text = t;
+        slot.ok = fitsRecord(t) && appendGbk(slot.bytes, t);
+      }
+      if (slot.text == t) e = &slot;
     }
-    ok_ = ok_ && e.ok;
-    out_ += e.bytes;
+    if (e != nullptr) {
+      ok_ = ok_ && e->ok;
+      out_ += e->bytes;
+    } else {
+      ok_ = ok_ && fitsRecord(t) && appendGbk(out_, t);  // too many names to remember
+    }
     out_ += '"';
     return *this;
   }
@@ -264,7 +350,7 @@ class SaveEncoder {
     bool used = false;
   };
   std::string& out_;
-  std::array<Encoded, 64> encoded_;
+  std::array<Encoded, 256> encoded_;
   bool first_ = true;
   bool ok_ = true;
 };
