@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -35,17 +39,23 @@ bool fail(std::string* error, const std::string& what) {
   return false;
 }
 
-// The line feeds in a text, eight bytes a step.
+// The line feeds in a text, sixteen bytes a step.
 std::size_t lineBreaks(std::string_view text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u, kLow7 = 0x7F7F7F7F7F7F7F7Fu;
   std::size_t count = 0, i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, text.data() + i, 8);
-    const std::uint64_t x = w ^ (kOnes * '\n');  // a zero byte where there is a line feed
-    const std::uint64_t nonZero = ((x & kLow7) + kLow7) | x;
-    count += static_cast<std::size_t>(__builtin_popcountll(~nonZero & ~kLow7));
+#if defined(__SSE2__)
+  const __m128i feed = _mm_set1_epi8('\n');
+  while (i + 16 <= text.size()) {
+    // Each byte lane counts down by one for every line feed, for at most 255 steps at a time.
+    __m128i lanes = _mm_setzero_si128();
+    for (int step = 0; step < 255 && i + 16 <= text.size(); ++step, i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, feed));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
   }
+#endif
   for (; i < text.size(); ++i) count += text[i] == '\n';
   return count;
 }

@@ -37,8 +37,8 @@ std::string fileName(const char* savePath) {
 // CRC-32 of whole blocks of 16 bytes (at least 64) by carry-less multiplication, folding 64 bytes
 // a step (the method of Intel's paper "Fast CRC Computation for Generic Polynomials Using PCLMULQDQ
 // Instruction"); takes and gives the running value, before the final inversion.
-__attribute__((target("pclmul,sse4.1")))
-std::uint32_t crcFold(const unsigned char* buf, std::size_t len, std::uint32_t crc) {
+__attribute__((target("pclmul,sse4.1"))) std::uint32_t crcFold(const unsigned char* buf,
+                                                               std::size_t len, std::uint32_t crc) {
   alignas(16) static const std::uint64_t k1k2[] = {0x0154442bd4, 0x01c6e41596};
   alignas(16) static const std::uint64_t k3k4[] = {0x01751997d0, 0x00ccaa009e};
   alignas(16) static const std::uint64_t k5k0[] = {0x0163cd6124, 0x0000000000};
@@ -50,30 +50,45 @@ std::uint32_t crcFold(const unsigned char* buf, std::size_t len, std::uint32_t c
   x4 = _mm_loadu_si128((const __m128i*)(buf + 0x30));
   x1 = _mm_xor_si128(x1, _mm_cvtsi32_si128(static_cast<int>(crc)));
   x0 = _mm_load_si128((const __m128i*)k1k2);
-  buf += 64; len -= 64;
+  buf += 64;
+  len -= 64;
   while (len >= 64) {
-    x5 = _mm_clmulepi64_si128(x1, x0, 0x00); x6 = _mm_clmulepi64_si128(x2, x0, 0x00);
-    x7 = _mm_clmulepi64_si128(x3, x0, 0x00); x8 = _mm_clmulepi64_si128(x4, x0, 0x00);
-    x1 = _mm_clmulepi64_si128(x1, x0, 0x11); x2 = _mm_clmulepi64_si128(x2, x0, 0x11);
-    x3 = _mm_clmulepi64_si128(x3, x0, 0x11); x4 = _mm_clmulepi64_si128(x4, x0, 0x11);
-    y5 = _mm_loadu_si128((const __m128i*)(buf + 0x00)); y6 = _mm_loadu_si128((const __m128i*)(buf + 0x10));
-    y7 = _mm_loadu_si128((const __m128i*)(buf + 0x20)); y8 = _mm_loadu_si128((const __m128i*)(buf + 0x30));
-    x1 = _mm_xor_si128(_mm_xor_si128(x1, x5), y5); x2 = _mm_xor_si128(_mm_xor_si128(x2, x6), y6);
-    x3 = _mm_xor_si128(_mm_xor_si128(x3, x7), y7); x4 = _mm_xor_si128(_mm_xor_si128(x4, x8), y8);
-    buf += 64; len -= 64;
+    x5 = _mm_clmulepi64_si128(x1, x0, 0x00);
+    x6 = _mm_clmulepi64_si128(x2, x0, 0x00);
+    x7 = _mm_clmulepi64_si128(x3, x0, 0x00);
+    x8 = _mm_clmulepi64_si128(x4, x0, 0x00);
+    x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
+    x2 = _mm_clmulepi64_si128(x2, x0, 0x11);
+    x3 = _mm_clmulepi64_si128(x3, x0, 0x11);
+    x4 = _mm_clmulepi64_si128(x4, x0, 0x11);
+    y5 = _mm_loadu_si128((const __m128i*)(buf + 0x00));
+    y6 = _mm_loadu_si128((const __m128i*)(buf + 0x10));
+    y7 = _mm_loadu_si128((const __m128i*)(buf + 0x20));
+    y8 = _mm_loadu_si128((const __m128i*)(buf + 0x30));
+    x1 = _mm_xor_si128(_mm_xor_si128(x1, x5), y5);
+    x2 = _mm_xor_si128(_mm_xor_si128(x2, x6), y6);
+    x3 = _mm_xor_si128(_mm_xor_si128(x3, x7), y7);
+    x4 = _mm_xor_si128(_mm_xor_si128(x4, x8), y8);
+    buf += 64;
+    len -= 64;
   }
   x0 = _mm_load_si128((const __m128i*)k3k4);
-  x5 = _mm_clmulepi64_si128(x1, x0, 0x00); x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
+  x5 = _mm_clmulepi64_si128(x1, x0, 0x00);
+  x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
   x1 = _mm_xor_si128(_mm_xor_si128(x1, x2), x5);
-  x5 = _mm_clmulepi64_si128(x1, x0, 0x00); x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
+  x5 = _mm_clmulepi64_si128(x1, x0, 0x00);
+  x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
   x1 = _mm_xor_si128(_mm_xor_si128(x1, x3), x5);
-  x5 = _mm_clmulepi64_si128(x1, x0, 0x00); x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
+  x5 = _mm_clmulepi64_si128(x1, x0, 0x00);
+  x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
   x1 = _mm_xor_si128(_mm_xor_si128(x1, x4), x5);
   while (len >= 16) {
     x2 = _mm_loadu_si128((const __m128i*)buf);
-    x5 = _mm_clmulepi64_si128(x1, x0, 0x00); x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
+    x5 = _mm_clmulepi64_si128(x1, x0, 0x00);
+    x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
     x1 = _mm_xor_si128(_mm_xor_si128(x1, x2), x5);
-    buf += 16; len -= 16;
+    buf += 16;
+    len -= 16;
   }
   x2 = _mm_clmulepi64_si128(x1, x0, 0x10);
   x3 = _mm_setr_epi32(~0, 0, ~0, 0);
@@ -290,10 +305,19 @@ bool saveLines(const GameState& s, std::vector<std::string> (&files)[4], std::st
 // incomplete): saveLines and gbkBytes then tell what is wrong.
 class SaveEncoder {
  public:
-  explicit SaveEncoder(std::string& out) : out_(out) {}
+  // `room`: what the file takes at most, so that it is written in place without growing.
+  SaveEncoder(std::string& out, std::size_t room) : out_(out) {
+    out_.resize(room);
+    cur_ = out_.data();
+    end_ = cur_ + room;
+  }
+  ~SaveEncoder() { out_.resize(static_cast<std::size_t>(cur_ - out_.data())); }
+  SaveEncoder(const SaveEncoder&) = delete;
+  SaveEncoder& operator=(const SaveEncoder&) = delete;
+
   SaveEncoder& text(std::string_view t) {
     separate();
-    out_ += '"';
+    put('"');
     // A bag holds the same few names many times over: each is converted once and remembered in a
     // small table, found by its length and its first and last eight bytes.
     std::uint64_t head = 0, tail = 0;
@@ -311,37 +335,56 @@ class SaveEncoder {
       }
       if (slot.text == t) e = &slot;
     }
-    if (e != nullptr) {
-      ok_ = ok_ && e->ok;
-      out_ += e->bytes;
+    if (e == nullptr) {  // too many names to remember
+      scratch_.clear();
+      ok_ = ok_ && fitsRecord(t) && appendGbk(scratch_, t);
+      put(scratch_);
     } else {
-      ok_ = ok_ && fitsRecord(t) && appendGbk(out_, t);  // too many names to remember
+      ok_ = ok_ && e->ok;
+      put(e->bytes);
     }
-    out_ += '"';
+    put('"');
     return *this;
   }
   SaveEncoder& number(long long v) {
     separate();
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    out_.append(digits, end);
+    room(24);
+    cur_ = std::to_chars(cur_, cur_ + 24, v).ptr;
     return *this;
   }
   SaveEncoder& boolean(bool b) {
     separate();
-    out_ += b ? "#TRUE#" : "#FALSE#";
+    put(b ? "#TRUE#" : "#FALSE#");
     return *this;
   }
   void endLine() {
-    out_ += CRLF;
+    put(CRLF);
     first_ = true;
   }
   bool ok() const { return ok_; }
 
  private:
   void separate() {
-    if (!first_) out_ += ',';
+    if (!first_) put(',');
     first_ = false;
+  }
+  void room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - cur_) < n) grow(n);
+  }
+  void grow(std::size_t n) {
+    const auto used = static_cast<std::size_t>(cur_ - out_.data());
+    out_.resize(2 * out_.size() + n);
+    cur_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+  }
+  void put(char c) {
+    room(1);
+    *cur_++ = c;
+  }
+  void put(std::string_view bytes) {
+    room(bytes.size());
+    std::memcpy(cur_, bytes.data(), bytes.size());
+    cur_ += bytes.size();
   }
   struct Encoded {
     std::string_view text;  // a text of the state, which outlives the encoder
@@ -350,7 +393,10 @@ class SaveEncoder {
     bool used = false;
   };
   std::string& out_;
+  char* cur_;
+  char* end_;
   std::array<Encoded, 256> encoded_;
+  std::string scratch_;
   bool first_ = true;
   bool ok_ = true;
 };
@@ -364,31 +410,42 @@ bool encodeSave(const GameState& s, std::string (&files)[4]) {
     if (!appendGbk(files[0], line)) return false;
     files[0] += CRLF;
   }
+  // Each file is written in room enough for it: GBK is never longer than UTF-8.
   const auto items = static_cast<std::size_t>(std::max<int>(s.BagItemCount, 0));
   if (items > s.BagItemName.size() || items > s.BagItemInfo.size()) return false;
-  SaveEncoder props(files[1]);
-  files[1].reserve(items * 64);
-  for (std::size_t i = 0; i < items; ++i) {
-    props.text(s.BagItemName[i]).text(s.BagItemInfo[i]);
-    props.endLine();
+  std::size_t room = 0;
+  for (std::size_t i = 0; i < items; ++i)
+    room += s.BagItemName[i].size() + s.BagItemInfo[i].size() + 7;
+  bool ok = true;
+  {
+    SaveEncoder props(files[1], room);
+    for (std::size_t i = 0; i < items; ++i) {
+      props.text(s.BagItemName[i]).text(s.BagItemInfo[i]);
+      props.endLine();
+    }
+    ok = props.ok();
   }
   const auto foods = static_cast<std::size_t>(std::max<int>(s.BagFoodCount, 0));
   if (foods > s.BagFoodName.size() || foods > s.BagFoodHunger.size() ||
       foods > s.BagFoodThirst.size())
     return false;
-  SaveEncoder food(files[2]);
-  files[2].reserve(foods * 32);
-  for (std::size_t j = 0; j < foods; ++j) {
-    food.text(s.BagFoodName[j]).number(s.BagFoodHunger[j]).number(s.BagFoodThirst[j]);
-    food.endLine();
+  room = 0;
+  for (std::size_t j = 0; j < foods; ++j) room += s.BagFoodName[j].size() + 20;
+  {
+    SaveEncoder food(files[2], room);
+    for (std::size_t j = 0; j < foods; ++j) {
+      food.text(s.BagFoodName[j]).number(s.BagFoodHunger[j]).number(s.BagFoodThirst[j]);
+      food.endLine();
+    }
+    ok = ok && food.ok();
   }
-  SaveEncoder tasks(files[3]);
+  SaveEncoder tasks(files[3], s.TaskTitle.size() * 16);
   for (std::size_t k = 0; k < s.TaskTitle.size(); ++k) {
     tasks.boolean(k < s.TaskDone.size() && s.TaskDone[k])
         .boolean(k < s.TaskOpen.size() && s.TaskOpen[k]);
     tasks.endLine();
   }
-  return props.ok() && food.ok();
+  return ok;
 }
 
 // Finishes or clears what an earlier save left: a working file that the check file vouches for
