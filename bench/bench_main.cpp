@@ -201,23 +201,10 @@ std::string programFolder(const fs::path& base, const std::string& name, bool so
   thl::HeadlessHost host;
   thl::Game game(host, dir);
   thl::GameState& s = game.state;
-  thl::BuildItems(s);
-  thl::BuildTasks(s);
-  thl::Empet(s);
-  s.PlayerName = "林小雨";
+  thl::bench::fillBag(s, bag);
   s.SoundOff = soundOff;
   s.Hour = 10;  // daytime: no sleep dot blinking at the camp
   s.Minute = 0;
-  for (int i = 0; i < bag; ++i) {
-    const auto item = static_cast<std::size_t>(i % 17);
-    s.BagItemName.push_back(s.ItemName[item]);
-    s.BagItemInfo.push_back(s.ItemInfo[item]);
-    s.BagFoodName.push_back(i % 2 ? "精*牛肉罐头    " : "良*矿泉水      ");
-    s.BagFoodHunger.push_back(120 + i % 7);
-    s.BagFoodThirst.push_back(-5 + i % 11);
-  }
-  s.BagItemCount = bag;
-  s.BagFoodCount = bag;
   std::string error;
   if (thl::WriteSave(game, &error) != thl::SaveResult::Saved)
     throw std::runtime_error("cannot save the benchmark's game: " + error);

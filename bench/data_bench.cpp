@@ -29,23 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void fillBag(GameState& s, int count) {
-  BuildItems(s);
-  BuildTasks(s);
-  Empet(s);
-  s.PlayerName = "林小雨";
-  for (int i = 0; i < count; ++i) {
-    const auto item = static_cast<std::size_t>(i % 17);
-    s.BagItemName.push_back(s.ItemName[item]);
-    s.BagItemInfo.push_back(s.ItemInfo[item]);
-    s.BagFoodName.push_back(i % 2 ? "精*牛肉罐头    " : "良*矿泉水      ");
-    s.BagFoodHunger.push_back(120 + i % 7);
-    s.BagFoodThirst.push_back(-5 + i % 11);
-  }
-  s.BagItemCount = count;
-  s.BagFoodCount = count;
-}
-
 std::string contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream all;
@@ -234,6 +217,23 @@ class TimersOnly : public Screen {
 };
 
 }  // namespace
+
+void fillBag(GameState& s, int count) {
+  BuildItems(s);
+  BuildTasks(s);
+  Empet(s);
+  s.PlayerName = "林小雨";
+  for (int i = 0; i < count; ++i) {
+    const auto item = static_cast<std::size_t>(i % 17);
+    s.BagItemName.push_back(s.ItemName[item]);
+    s.BagItemInfo.push_back(s.ItemInfo[item]);
+    s.BagFoodName.push_back(i % 2 ? "精*牛肉罐头    " : "良*矿泉水      ");
+    s.BagFoodHunger.push_back(120 + i % 7);
+    s.BagFoodThirst.push_back(-5 + i % 11);
+  }
+  s.BagItemCount = count;
+  s.BagFoodCount = count;
+}
 
 DataTimings measureData(const fs::path& folder, int bag, int foodRows, int rounds) {
   const fs::path dir = folder / ("thl-bench-" + std::to_string(::getpid()));

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "state/game_state.h"
+
 namespace thl::bench {
 
 struct Paired {
@@ -19,6 +21,9 @@ struct DataTimings {
   Paired day;        // one game day at the camp in virtual time, sound off
   long long dayFirings = 0;
 };
+
+// A new game named 林小雨 with `count` props and `count` foods in its bag, the catalogues built.
+void fillBag(GameState& s, int count);
 
 // Works in a scratch folder made inside `folder` (on the disk the game itself would write to, not
 // a memory file system).

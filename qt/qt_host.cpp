@@ -107,7 +107,9 @@ void QtHost::settle() {
   }
   retired_.clear();
   std::erase_if(graveyard_, [](const QPointer<QObject>& o) { return o.isNull(); });
-  if (quitWhenNoWindow_ && !quitting_ && !checkPending_ && !anyWindowVisible()) {
+  // Only a window that was hidden or unloaded can leave the game with none.
+  if (quitWhenNoWindow_ && !quitting_ && !checkPending_ && std::exchange(windowWent_, false) &&
+      !anyWindowVisible()) {
     checkPending_ = true;
     QTimer::singleShot(1000, this, [this] {
       checkPending_ = false;
@@ -369,6 +371,7 @@ std::optional<QtHost::Anchor> QtHost::anchor() const {
 }
 
 void QtHost::windowGoing(const QWidget& window) {
+  windowWent_ = true;
   if (window.isVisible()) lastGone_ = anchorOf(window);
 }
 

@@ -127,6 +127,7 @@ class QtHost : public QObject, public Host {
   bool quitting_ = false;
   bool quitWhenNoWindow_ = false;
   bool checkPending_ = false;
+  bool windowWent_ = true;  // a window was hidden or unloaded since the last look
   bool textsHeld_ = false;
   bool trimPending_ = false;
   std::function<void()> beforeTexts_;
