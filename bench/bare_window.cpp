@@ -3,7 +3,9 @@
 // with the processor time used by then ("startcpu SECONDS").
 //   --window WIDTH HEIGHT PICTURE   a window of that client size with the picture at its
 //                                   top-left (repeatable; the first is shown last, on top)
-//   --timer MS                      a timer with an empty handler (repeatable)
+//   --timer MS [DUE]                a timer with an empty handler (repeatable); with DUE, it first
+//                                   fires DUE ms after the start, so that the timers keep the
+//                                   phases the game's have
 //   --list WINDOW X Y WIDTH HEIGHT FILE   a QListView over a QStringListModel of the file's lines
 //   --text WINDOW X Y WIDTH HEIGHT PIXELS FACE TEXT CHANGES   a QLabel (face and text in
 //                                   hexadecimal UTF-8); with CHANGES 1 its text changes once a
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
   std::vector<QPixmap> pictures;
   std::string music;
   std::vector<QLabel*> changing;
+  std::vector<int> dues;  // per timer: when it first fires, or -1 for one interval
   int seconds = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -100,6 +103,8 @@ int main(int argc, char** argv) {
       auto t = std::make_unique<QTimer>();
       t->setTimerType(Qt::PreciseTimer);
       t->setInterval(std::atoi(next()));
+      const bool due = i + 1 < argc && argv[i + 1][0] != '-';
+      dues.push_back(due ? std::atoi(next()) : -1);
       timers.push_back(std::move(t));
     } else if (a == "--list") {
       const auto w = static_cast<std::size_t>(std::atoi(next()));
@@ -178,7 +183,15 @@ int main(int argc, char** argv) {
     } else {
       QObject::connect(t.get(), &QTimer::timeout, [] {});
     }
-    t->start();
+  }
+  for (std::size_t k = 0; k < timers.size(); ++k) {
+    QTimer* t = timers[k].get();
+    if (dues[k] < 0) {
+      t->start();
+      continue;
+    }
+    // Started DUE ms from now: it keeps the phase of the game's timer.
+    QTimer::singleShot(dues[k], Qt::PreciseTimer, t, [t] { t->start(); });
   }
 
   Mix_Music* playing = nullptr;

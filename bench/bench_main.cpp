@@ -6,7 +6,9 @@
 //                 picture
 //   idle          each screen a player rests on, sound off and on, against bare windows of the
 //                 same size with the same pictures, texts (in the same faces), lists and timers
-//                 (and the same music through SDL_mixer's streaming player when the sound is on)
+//                 (the same intervals in the same phases: the game's screens start theirs at
+//                 different moments), and the same music through SDL_mixer's streaming player
+//                 when the sound is on
 //   player screen shown with a full bag, a food eaten, scrolled to the end, against QListViews
 //                 over QStringListModels of the same rows
 //   files         a save of a full bag, its load and the largest food table, against the same file
@@ -285,6 +287,11 @@ int main(int argc, char** argv) {
           {"player (full bag), " + sound, "player", on ? fullOn : fullOff, on, {}, {}, {}});
       idle.push_back({"settings (paused), " + sound, "settings", plain, on, {}, {}, {}});
     }
+    // THL_BENCH_SCREENS (title, camp, map, player, settings, with commas) keeps only those rows.
+    if (const char* only = std::getenv("THL_BENCH_SCREENS"))
+      std::erase_if(idle, [only](const Idle& m) {
+        return std::strstr(only, m.screen.substr(0, m.screen.find('-')).c_str()) == nullptr;
+      });
     const std::string lists = (scratch / "lists").string();
     fs::create_directories(lists);
     for (int r = 0; r < rounds; ++r) {
@@ -297,6 +304,7 @@ int main(int argc, char** argv) {
         for (const auto& d : g.described) {
           if (d[0] == "timer") {
             args.insert(args.end(), {"--timer", d[1]});
+            if (d.size() > 2) args.push_back(d[2]);  // its phase
             perSecond += 1000.0 / std::atof(d[1].c_str());
             animate = animate || d[1] == "350";
           } else if (d[0] == "music" && m.soundOn) {

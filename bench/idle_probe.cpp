@@ -4,7 +4,8 @@
 // back, with the sound switch as the save has it). Counted from 2 s after the screen is up, for
 // SECONDS. Prints what it cost
 // ("cpu", "wakeups", "rss", see cpu_time.h) and what a bare window needs to do the same: each
-// visible window ("window WIDTH HEIGHT PICTURE"), each running timer ("timer MS"), each list
+// visible window ("window WIDTH HEIGHT PICTURE"), each running timer ("timer MS DUE", with the
+// milliseconds until it fires next, all taken at one moment: their phases), each list
 // ("list WINDOW X Y WIDTH HEIGHT FILE", its rows written to FILE), each text shown ("text WINDOW
 // X Y WIDTH HEIGHT PIXELS FACE TEXT CHANGED", face and text in hexadecimal UTF-8, CHANGED 1 when
 // the game wrote a new text there while it was measured) and the music that plays ("music
@@ -65,7 +66,8 @@ void describe(thl::QtHost& host, thl::Game& game, const std::string& scratch) {
     if (screen == nullptr) continue;
     for (const auto& t : screen->timers()) {
       const QTimer* q = host.qtimer(*t);
-      if (q != nullptr && q->isActive()) std::printf("timer %d\n", q->interval());
+      if (q != nullptr && q->isActive())
+        std::printf("timer %d %d\n", q->interval(), q->remainingTime());
     }
     for (const auto& p : screen->players())
       if (p->mode() == thl::MediaPlayer::ModePlaying)
