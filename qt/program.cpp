@@ -1,5 +1,7 @@
 #include "program.h"
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -42,6 +44,9 @@ class FirstPaint : public QObject {
 }  // namespace
 
 int runProgram(int argc, char** argv, const ProgramHooks& hooks, const QString& folder) {
+  // Large blocks (a list's rows, a saved game's text) come from and go back to the system
+  // directly, rather than staying as holes in the heap once freed.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   QApplication app(argc, argv);
   // The font work (fontconfig, the Chinese faces) waits until the title's first frame is on the
   // screen: that frame shows its pictures, and the texts follow at once.
