@@ -19,7 +19,7 @@ class SettingsScreenTest : public ::testing::Test {
     game.state.PlayerName = "小明";
     game.state.Hunger = 900;
     game.state.Health = 1000;  // alive: a dead survivor is not even asked about saving
-    game.load("时间");         // the clock runs, unseen
+    game.load("时间");  // the clock runs, unseen
   }
   QWidget* view(const Screen& s, const char* control) const {
     const Control* c = s.control(control);
