@@ -131,7 +131,10 @@ void QtHost::firstFrameShown() {
   if (!textsHeld_) return;
   if (beforeTexts_) std::exchange(beforeTexts_, nullptr)();
   textsHeld_ = false;
-  for (auto& [screen, window] : windows_) window->update();
+  // Every text widget is told, not only the windows: an opaque label is not always painted
+  // again with the window behind it.
+  for (auto& [screen, window] : windows_)
+    for (QWidget* w : window->findChildren<QWidget*>()) w->update();
 }
 
 void QtHost::flushLater(ControlView& view) {

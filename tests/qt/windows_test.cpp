@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <memory>
 
 #include "fixture.h"
 
@@ -499,20 +500,38 @@ TEST_F(WindowTest, TextsKeepTheirLineBreaksAndCheckBoxesTheirValue) {
 namespace thl::test {
 namespace {
 
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
 // The program's first frame shows its pictures without waiting for the font work: texts are held
 // until that frame is on the screen, then the rest of the font work runs, once, and they show.
 TEST_F(WindowTest, TextsWaitForTheFirstFrameAndTheFontWorkRunsOnce) {
   int fontWork = 0;
+  std::unique_ptr<PaintCounter> painted;
+  int paintsWhenLetGo = -1;
   host.holdTextsUntilFirstFrame([&] {
     EXPECT_TRUE(host.textsHeld());  // before any text is drawn
     ++fontWork;
+    if (painted) paintsWhenLetGo = painted->count;
   });
   Control* label = nullptr;
   show("字", 3000, 3000, [&](Sandbox& s) { label = &s.addLabel("L", "文字", {0, 0, 1500, 300}); });
   EXPECT_TRUE(host.textsHeld());
   EXPECT_EQ(fontWork, 0);
+  // The label is opaque, as the title's menu words are: once the texts are let go it is painted
+  // again itself, not only the window behind it.
+  painted = std::make_unique<PaintCounter>(host.widget(*label));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !host.textsHeld(); }, 30000));
   EXPECT_EQ(fontWork, 1);
+  ASSERT_GE(paintsWhenLetGo, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return painted->count > paintsWhenLetGo; }, 2000));
   show("字二", 3000, 3000, [](Sandbox& s) { s.addLabel("L", "又", {0, 0, 1500, 300}); });
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window(label->screen())));
   QCoreApplication::processEvents();
