@@ -65,6 +65,30 @@ QImage makeImage(int w, int h, QColor fill) {
   return img;
 }
 
+QImage makeImage(int w, int h, int scale, QColor fill) {
+  QImage img = makeImage(w * scale, h * scale, fill);
+  img.setDevicePixelRatio(scale);
+  return img;
+}
+
+QImage makeLayer(const QImage& img, QColor fill) {
+  QImage layer = makeImage(img.width(), img.height(), fill);
+  layer.setDevicePixelRatio(img.devicePixelRatio());
+  return layer;
+}
+
+int scaleOf(const QImage& img) {
+  return std::max(1, static_cast<int>(std::lround(img.devicePixelRatio())));
+}
+
+int scaleOn(const QPainter& p) {
+  return std::max(1, static_cast<int>(std::lround(p.device()->devicePixelRatio())));
+}
+
+QRect atScale(const QRect& r, int scale) {
+  return {r.topLeft() * scale, r.size() * scale};
+}
+
 void shadePixels(QImage& img, const std::function<void(int, int, Rgb&)>& f) {
   for (int y = 0; y < img.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
@@ -76,10 +100,24 @@ void shadePixels(QImage& img, const std::function<void(int, int, Rgb&)>& f) {
   }
 }
 
+void shadeScene(QImage& img, const std::function<void(double, double, Rgb&)>& f) {
+  const int scale = scaleOf(img);
+  for (int y = 0; y < img.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    const double sy = sceneOf(y, scale);
+    for (int x = 0; x < img.width(); ++x) {
+      Rgb c = Rgb::from(line[x]);
+      f(sceneOf(x, scale), sy, c);
+      line[x] = c.toRgb();
+    }
+  }
+}
+
 QImage boxBlur(const QImage& srcIn, int radius) {
   QImage src = srcIn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const int w = src.width(), h = src.height();
   if (radius < 1 || w == 0 || h == 0) return src;
+  radius *= scaleOf(src);
   std::vector<std::vector<float>> planes(4, std::vector<float>(static_cast<size_t>(w) * h));
   for (int y = 0; y < h; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
@@ -99,7 +137,7 @@ QImage boxBlur(const QImage& srcIn, int radius) {
       boxPass(plane, tmp, w, h, r, false);
     }
   }
-  QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+  QImage out = makeLayer(src);
   for (int y = 0; y < h; ++y) {
     auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
     for (int x = 0; x < w; ++x) {
@@ -113,6 +151,7 @@ QImage boxBlur(const QImage& srcIn, int radius) {
 }
 
 void addGrain(QImage& img, double amount, uint32_t seed, QPoint origin) {
+  origin *= scaleOf(img);
   shadePixels(img, [&](int x, int y, Rgb& c) {
     const double lum = (c.r * 0.3 + c.g * 0.59 + c.b * 0.11) / 255.0;
     // Grain shows most in the mid tones, as on film.
@@ -125,7 +164,9 @@ void addGrain(QImage& img, double amount, uint32_t seed, QPoint origin) {
 }
 
 void applyVignette(QImage& img, double strength, QSize full, QPoint origin) {
-  if (!full.isValid() || full.isEmpty()) full = img.size();
+  if (!full.isValid() || full.isEmpty()) full = img.size() / scaleOf(img);
+  full *= scaleOf(img);
+  origin *= scaleOf(img);
   const double cx = full.width() / 2.0, cy = full.height() / 2.0;
   shadePixels(img, [&](int x, int y, Rgb& c) {
     const double dx = (x + origin.x() - cx) / cx, dy = (y + origin.y() - cy) / cy;
@@ -137,7 +178,7 @@ void applyVignette(QImage& img, double strength, QSize full, QPoint origin) {
 }
 
 void addBloom(QImage& img, double threshold, int radius, double strength) {
-  QImage bright = makeImage(img.width(), img.height(), Qt::black);
+  QImage bright = makeLayer(img, Qt::black);
   for (int y = 0; y < img.height(); ++y) {
     const auto* src = reinterpret_cast<const QRgb*>(img.constScanLine(y));
     auto* dst = reinterpret_cast<QRgb*>(bright.scanLine(y));
@@ -155,7 +196,8 @@ void addBloom(QImage& img, double threshold, int radius, double strength) {
   p.drawImage(0, 0, bright);
 }
 
-void mottle(QImage& img, double scale, double amount, uint32_t seed) {
+void mottle(QImage& img, double size, double amount, uint32_t seed) {
+  const double scale = size * scaleOf(img);
   for (int y = 0; y < img.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
     for (int x = 0; x < img.width(); ++x) {
@@ -216,8 +258,10 @@ QPainterPath textPath(const QString& text, const QFont& font, QPointF pos) {
   return path;
 }
 
-void drawBlurred(QPainter& p, QSize size, int radius, const std::function<void(QPainter&)>& paint) {
-  QImage layer = makeImage(size.width(), size.height());
+void drawBlurred(QPainter& p, int radius, const std::function<void(QPainter&)>& paint) {
+  QPaintDevice& device = *p.device();
+  QImage layer = makeImage(device.width(), device.height());
+  layer.setDevicePixelRatio(device.devicePixelRatio());
   {
     QPainter lp(&layer);
     paint(lp);
@@ -226,7 +270,7 @@ void drawBlurred(QPainter& p, QSize size, int radius, const std::function<void(Q
 }
 
 void paintHalo(QImage& img, const QPainterPath& path, QColor glow, int radius, double strength) {
-  QImage layer = makeImage(img.width(), img.height());
+  QImage layer = makeLayer(img);
   {
     QPainter lp(&layer);
     lp.setRenderHint(QPainter::Antialiasing);
@@ -245,16 +289,19 @@ void paintHalo(QImage& img, const QPainterPath& path, QColor glow, int radius, d
   }
 }
 
-QImage supersample(int w, int h, int k, const std::function<void(QPainter&)>& paint, QColor fill) {
-  QImage big = makeImage(w * k, h * k, fill);
+QImage supersample(int w, int h, int scale, int k, const std::function<void(QPainter&)>& paint,
+                   QColor fill) {
+  QImage big = makeImage(w * scale * k, h * scale * k, fill);
   {
     QPainter p(&big);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.scale(k, k);
+    p.scale(k * scale, k * scale);
     paint(p);
   }
-  return big.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage img = big.scaled(w * scale, h * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  img.setDevicePixelRatio(scale);
+  return img;
 }
 
 void drawCrack(QPainter& p, Rng& rng, QPointF start, double angle, double length, double width,
