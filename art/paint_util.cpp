@@ -65,7 +65,7 @@ QImage makeImage(int w, int h, QColor fill) {
   return img;
 }
 
-QImage makeImage(int w, int h, int scale, QColor fill) {
+QImage makeImageAt(int w, int h, int scale, QColor fill) {
   QImage img = makeImage(w * scale, h * scale, fill);
   img.setDevicePixelRatio(scale);
   return img;

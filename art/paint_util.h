@@ -63,7 +63,7 @@ inline QColor colorOf(palette::Shade s, int alpha = 255) {
 
 QImage makeImage(int w, int h, QColor fill = Qt::transparent);
 // A picture of w x h pixels of the screen at a scale (w * scale x h * scale pixels of its own).
-QImage makeImage(int w, int h, int scale, QColor fill = Qt::transparent);
+QImage makeImageAt(int w, int h, int scale, QColor fill = Qt::transparent);
 // A picture of the same pixels and scale as img.
 QImage makeLayer(const QImage& img, QColor fill = Qt::transparent);
 // The scale a picture is painted at, and that of the picture a painter paints on.

@@ -140,7 +140,7 @@ void paintNightPanel(QPainter& p, const PaintedFrame& f) {
               [&](QPainter& sp) { sp.fillRect(r.translated(4, 6), QColor(0, 0, 0, 170)); });
   const int w = static_cast<int>(r.width()), h = static_cast<int>(r.height());
   const double b = f.border;
-  QImage body = makeImage(w, h, scaleOn(p), Qt::black);
+  QImage body = makeImageAt(w, h, scaleOn(p), Qt::black);
   shadeScene(body, [&](double x, double y, Rgb& c) {
     const double n = fbm(x / 2.5, y / 2.5, 2, 642);
     const double big = fbm(x / 80.0, y / 80.0, 3, 643);
@@ -201,7 +201,7 @@ void nailPaper(QPainter& p, const QRectF& sheet, double lightest) {
               [&](QPainter& sp) { sp.fillRect(sheet.translated(2, 3), QColor(0, 0, 0, 160)); });
   const int w = static_cast<int>(std::ceil(sheet.width())),
             h = static_cast<int>(std::ceil(sheet.height()));
-  QImage body = makeImage(w, h, scaleOn(p), Qt::black);
+  QImage body = makeImageAt(w, h, scaleOn(p), Qt::black);
   shadeScene(body, [&](double x, double y, Rgb& c) {
     c = paper * (0.96 + 0.08 * fbm(x / 40.0, y / 30.0, 3, 641));
     // The edges browned by weather.
@@ -274,7 +274,7 @@ void paintMenuBoard(QPainter& p, const ScreenLayout& layout, const PaintedFrame&
 }  // namespace
 
 QImage paintCampBackground(const ScreenLayout& layout, int scale) {
-  QImage img = makeImage(kW, kH, scale, Qt::black);
+  QImage img = makeImageAt(kW, kH, scale, Qt::black);
   const Ramp sky{
       {0.0, {10, 9, 28}}, {0.4, {36, 24, 62}}, {0.75, {104, 44, 62}}, {1.0, {196, 96, 60}}};
   paintDuskSky(img, 330, 808, sky);
@@ -954,7 +954,7 @@ void stampHeading(QImage& img, const QString& text, double left, double right, d
 }  // namespace
 
 QImage paintPlayerBackground(const ScreenLayout& layout, int scale) {
-  QImage img = makeImage(kW, kH, scale, Qt::black);
+  QImage img = makeImageAt(kW, kH, scale, Qt::black);
   const PaintedFrame frame = paintedFrames(layout).front();
   const QRectF leather = frame.rect;
   // Nothing bright of the metal (rivets, scratches) under a control.
@@ -1100,7 +1100,7 @@ QImage paintPlayerBackground(const ScreenLayout& layout, int scale) {
 
 QImage paintSleep(const ScreenLayout& sleep, int scale) {
   constexpr int w = 450, h = 317;
-  QImage img = makeImage(w, h, scale, Qt::black);
+  QImage img = makeImageAt(w, h, scale, Qt::black);
   const Ramp night{{0.0, {8, 8, 26}}, {0.6, {24, 22, 56}}, {1.0, {60, 36, 70}}};
   // No star behind the countdown.
   const QRectF countdown = sleep.at("Label1").rect.adjusted(-6, -4, 6, 4);

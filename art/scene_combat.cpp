@@ -283,7 +283,7 @@ void drawWires(QPainter& p) {
 }  // namespace
 
 QImage paintCombatBackground(int scale) {
-  QImage img = makeImage(kW, kH, scale, Qt::black);
+  QImage img = makeImageAt(kW, kH, scale, Qt::black);
   paintSkyAndStreet(img);
   Rng rng(404);
   {

@@ -325,7 +325,7 @@ QImage paintMapScene(const ScreenLayout& layout, int scale) {
   const auto room = [](double r) { return std::clamp(r, 8.0, 46.0); };
   const double roomL = room(sheet.left()), roomT = room(sheet.top());
   const double roomR = room(shownW - sheet.right()), roomB = room(shownH - sheet.bottom());
-  QImage img = makeImage(kW, kH, scale, Qt::black);
+  QImage img = makeImageAt(kW, kH, scale, Qt::black);
   shadeScene(img, [&](double x, double y, Rgb& c) {
     c = paperAt(x, y, 600);
     const double edge = 46 * std::min({(x + 0.5) / roomL, (y + 0.5) / roomT,

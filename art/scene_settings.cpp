@@ -11,7 +11,7 @@ namespace art {
 
 QImage paintSettingsBackground(const ScreenLayout& settings, int scale) {
   constexpr int w = 318, h = 201;
-  QImage img = makeImage(w, h, scale, Qt::black);
+  QImage img = makeImageAt(w, h, scale, Qt::black);
   // Night sky, a little warmer towards the ruined horizon, with a few stars.
   const Ramp sky{
       {0.0, {10, 9, 26}}, {0.55, {30, 22, 56}}, {0.85, {70, 34, 62}}, {1.0, {118, 54, 54}}};

@@ -464,7 +464,7 @@ QImage paintMonster(Monster m, int scale) {
       Qt::transparent);
   mottle(monster, 6, 0.12, 300 + static_cast<uint32_t>(m));
   const thl::Color key = thl::colors::PictureKey;
-  QImage img = makeImage(kMw, kMh, scale, QColor(key.r, key.g, key.b));
+  QImage img = makeImageAt(kMw, kMh, scale, QColor(key.r, key.g, key.b));
   QPainter p(&img);
   p.drawImage(0, 0, monster);
   return img;

@@ -56,7 +56,7 @@ const Ramp& skyRamp() {
 
 // The sky without storm light, and how cloudy each of its pixels is.
 QImage paintSky(int scale, std::vector<float>& cloud) {
-  QImage sky = makeImage(kW, kH, scale, Qt::black);
+  QImage sky = makeImageAt(kW, kH, scale, Qt::black);
   cloud.assign(static_cast<size_t>(sky.width()) * sky.height(), 0.0f);
   const Ramp& ramp = skyRamp();
   for (int py = 0; py < sky.height(); ++py) {
@@ -138,7 +138,7 @@ QPainterPath jagged(Rng& rng, QPointF a, QPointF b, int segments, double jitter)
 
 // The lightning bolt, before masking.
 QImage paintBolt(int scale) {
-  QImage layer = makeImage(kW, kH, scale);
+  QImage layer = makeImageAt(kW, kH, scale);
   Rng rng(77);
   QPainterPath bolt = jagged(rng, QPointF(380 + 262, -4), QPointF(380 + 206, 186), 16, 11);
   QPainterPath branches;
@@ -384,7 +384,7 @@ void drawRightRuin(QPainter& p, Rng& rng) {
 
 void drawGround(QPainter& p) {
   const int scale = scaleOn(p);
-  QImage ground = makeImage(kW, kH, scale);
+  QImage ground = makeImageAt(kW, kH, scale);
   const Ramp ramp{
       {0.0, {126, 64, 46}}, {0.07, {88, 46, 40}}, {0.3, {46, 28, 30}}, {1.0, {12, 9, 12}}};
   for (int py = 420 * scale; py < ground.height(); ++py) {
@@ -611,7 +611,7 @@ const TitleLayers& titleLayers(const TitlePlaces& at, int scale) {
     TitleLayers& l = entry->layers;
     l.sky = paintSky(scale, l.cloud);
     l.bolt = paintBolt(scale);
-    l.fg = makeImage(kW, kH, scale);
+    l.fg = makeImageAt(kW, kH, scale);
     QPainter p(&l.fg);
     drawForeground(p);
     p.end();
