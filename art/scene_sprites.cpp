@@ -470,10 +470,10 @@ QImage paintMonster(Monster m, int scale) {
   return img;
 }
 
-QImage paintEyes(const ScreenLayout& title, int scale) {
+QImage paintEyes(const ScreenLayout& title, const QImage& titlePicture, int scale) {
   // The title picture itself under them, so that they open in the dark and not on a square.
   const QRect at = title.at("Image1").rect.toRect();
-  const QImage ground = paintTitle(title, 0.25, scale).copy(atScale(at, scale));
+  const QImage ground = titlePicture.copy(atScale(at, scale));
   const int w = at.width(), h = at.height();
   QImage img = supersample(w, h, scale, 4, [&](QPainter& p) {
     p.drawImage(QRectF(0, 0, w, h), ground);

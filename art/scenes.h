@@ -17,8 +17,9 @@ class ScreenLayout;
 QImage paintTitle(const ScreenLayout& title, double storm, int scale);
 // The flicker picture, the title screen cut out at its control, at a glow level (0..1).
 QImage paintTitleFlicker(const ScreenLayout& title, double storm, int scale);
-// The glowing eyes on the title screen cut out at their control.
-QImage paintEyes(const ScreenLayout& title, int scale);
+// The glowing eyes on the title screen cut out at their control, over the title picture painted at
+// the same scale.
+QImage paintEyes(const ScreenLayout& title, const QImage& titlePicture, int scale);
 
 QImage paintCombatBackground(int scale);                              // 672x535
 QImage paintCampBackground(const ScreenLayout& camp, int scale);      // 900x600
