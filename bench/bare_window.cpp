@@ -1,20 +1,40 @@
-// The yardsticks for the title screen: a bare Qt window showing a 900 x 600 JPEG, reporting
-// "shown" on its standard output once it has been painted.
-//   thl_bare_window BACKGROUND
-// With "idle", it runs the title screen's two animations the barest way Qt allows (a picture
-// swapped among four decoded JPEGs every 350 ms, a line of text moved left every 40 ms) and
-// reports the processor time it used over SECONDS, counted from 2 s after the first paint
-// ("cpu SECONDS"): the floor for the game's own title screen.
-//   thl_bare_window BACKGROUND idle SECONDS PICTURE1 PICTURE2 PICTURE3 PICTURE4
+// The floors of the game's windows: bare Qt windows that show what the game shows the barest way
+// Qt allows. Reports "shown" on its standard output once the first window has been painted,
+// with the processor time used by then ("startcpu SECONDS").
+//   --window WIDTH HEIGHT PICTURE   a window of that client size with the picture at its
+//                                   top-left (repeatable; the first is shown last, on top)
+//   --timer MS [DUE]                a timer with an empty handler (repeatable); with DUE, it first
+//                                   fires DUE ms after the start, so that the timers keep the
+//                                   phases the game's have
+//   --list WINDOW X Y WIDTH HEIGHT FILE   a QListView over a QStringListModel of the file's lines
+//   --text WINDOW X Y WIDTH HEIGHT PIXELS FACE TEXT CHANGES   a QLabel (face and text in
+//                                   hexadecimal UTF-8); with CHANGES 1 its text changes once a
+//                                   game minute (5 s), as the game's status lines do, on the
+//                                   500 ms timer (or the first)
+//   --animate P1 P2 P3 P4           the title screen's two animations: the 350 ms timer swaps a
+//                                   picture among four, the 40 ms timer moves a line of text
+//   --music PATH                    plays the file over and over with SDL_mixer's streaming
+//                                   music player
+//   --idle SECONDS                  stays 2 s, then reports what SECONDS cost (cpu_time.h)
+// Without --idle it quits once shown.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
+#include <QListView>
+#include <QPainter>
 #include <QPixmap>
+#include <QStringListModel>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "cpu_time.h"
@@ -36,63 +56,186 @@ class FirstPaint : public QObject {
   std::function<void()> done_;
 };
 
-void say(const char* line) {
-  std::printf("%s\n", line);
-  std::fflush(stdout);
+// A window that paints its picture, as a game window paints its background.
+class PictureWindow : public QWidget {
+ public:
+  PictureWindow(int width, int height, const QString& picture) : picture_(picture) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(width, height);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    p.drawPixmap(0, 0, picture_);
+  }
+
+ private:
+  QPixmap picture_;
+};
+
+bool openAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0) return true;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const bool idle = argc >= 8 && std::strcmp(argv[2], "idle") == 0;
-  QLabel window;
-  window.setPixmap(QPixmap(QString::fromUtf8(argc > 1 ? argv[1] : "")));
-  window.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  window.setFixedSize(900, 600);
-
-  // The animations exist only when asked for: the start-up yardstick stays a bare window.
+  std::vector<std::unique_ptr<QWidget>> windows;
+  std::vector<std::unique_ptr<QTimer>> timers;
   std::vector<QPixmap> pictures;
-  QTimer swap, scroll;
-  int twips = 13320;  // the line's left edge
-  if (idle) {
-    for (int i = 4; i < 8; ++i) pictures.emplace_back(QString::fromUtf8(argv[i]));
-    auto* flicker = new QLabel(&window);
+  std::string music;
+  std::vector<QLabel*> changing;
+  std::vector<int> dues;  // per timer: when it first fires, or -1 for one interval
+  int seconds = -1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&] { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--window") {
+      const int w = std::atoi(next()), h = std::atoi(next());
+      windows.push_back(std::make_unique<PictureWindow>(w, h, QString::fromUtf8(next())));
+    } else if (a == "--timer") {
+      auto t = std::make_unique<QTimer>();
+      t->setTimerType(Qt::PreciseTimer);
+      t->setInterval(std::atoi(next()));
+      const bool due = i + 1 < argc && argv[i + 1][0] != '-';
+      dues.push_back(due ? std::atoi(next()) : -1);
+      timers.push_back(std::move(t));
+    } else if (a == "--list") {
+      const auto w = static_cast<std::size_t>(std::atoi(next()));
+      const int x = std::atoi(next()), y = std::atoi(next());
+      const int width = std::atoi(next()), height = std::atoi(next());
+      QFile file(QString::fromUtf8(next()));
+      QStringList rows;
+      if (file.open(QIODevice::ReadOnly)) {
+        rows = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        if (!rows.isEmpty() && rows.back().isEmpty()) rows.removeLast();
+      }
+      auto* view = new QListView(windows.at(w).get());
+      view->setUniformItemSizes(true);
+      view->setModel(new QStringListModel(rows, view));
+      view->setGeometry(x, y, width, height);
+    } else if (a == "--text") {
+      const auto w = static_cast<std::size_t>(std::atoi(next()));
+      const int x = std::atoi(next()), y = std::atoi(next());
+      const int width = std::atoi(next()), height = std::atoi(next());
+      const int pixels = std::atoi(next());
+      QFont font(QString::fromUtf8(QByteArray::fromHex(next())));
+      font.setPixelSize(pixels);
+      auto* label = new QLabel(QString::fromUtf8(QByteArray::fromHex(next())), windows.at(w).get());
+      label->setFont(font);
+      label->setGeometry(x, y, width, height);
+      if (std::atoi(next()) == 1) changing.push_back(label);
+    } else if (a == "--animate") {
+      for (int k = 0; k < 4; ++k) pictures.emplace_back(QString::fromUtf8(next()));
+    } else if (a == "--music") {
+      music = next();
+    } else if (a == "--idle") {
+      seconds = std::atoi(next());
+    }
+  }
+  if (windows.empty()) return 2;
+
+  QWidget& first = *windows.front();
+  if (!pictures.empty()) {
+    auto* flicker = new QLabel(&first);
     flicker->move(380, 0);
-    auto* line = new QLabel(QStringLiteral("欢迎来到拓荒录！"), &window);
+    auto* line = new QLabel(QStringLiteral("欢迎来到拓荒录！"), &first);
     QPalette yellow = line->palette();
     yellow.setColor(QPalette::WindowText, Qt::yellow);
     line->setPalette(yellow);
     line->setGeometry(888, 560, 273, 17);
-    QObject::connect(&swap, &QTimer::timeout, [&pictures, flicker] {
-      flicker->setPixmap(pictures[static_cast<std::size_t>(std::rand()) % pictures.size()]);
-      flicker->adjustSize();
-    });
-    QObject::connect(&scroll, &QTimer::timeout, [&twips, line] {
-      twips = twips - 40 < -4000 ? 14000 : twips - 40;
-      line->move(twips / 15, 560);
-    });
-    swap.start(350);
-    scroll.start(40);
+    auto twips = std::make_shared<int>(13320);
+    for (auto& t : timers) {
+      if (t->interval() == 350) {
+        QObject::connect(t.get(), &QTimer::timeout, [&pictures, flicker] {
+          flicker->setPixmap(pictures[static_cast<std::size_t>(std::rand()) % pictures.size()]);
+          flicker->adjustSize();
+        });
+      } else if (t->interval() == 40) {
+        QObject::connect(t.get(), &QTimer::timeout, [twips, line] {
+          *twips = *twips - 40 < -4000 ? 14000 : *twips - 40;
+          line->move(*twips / 15, 560);
+        });
+      }
+    }
+  }
+  QTimer* minute = nullptr;
+  for (auto& t : timers)
+    if (minute == nullptr || t->interval() == 500) minute = t.get();
+  for (auto& t : timers) {
+    if (t.get() == minute && !changing.empty()) {
+      auto firings = std::make_shared<int>(0);
+      const int perMinute = std::max(1, 5000 / t->interval());
+      QObject::connect(t.get(), &QTimer::timeout, [firings, perMinute, &changing] {
+        if (++*firings % perMinute != 0) return;
+        for (QLabel* label : changing) {
+          QString text = label->text();
+          text.back() = text.back() == QLatin1Char('1') ? QLatin1Char('2') : QLatin1Char('1');
+          label->setText(text);
+        }
+      });
+    } else {
+      QObject::connect(t.get(), &QTimer::timeout, [] {});
+    }
+  }
+  for (std::size_t k = 0; k < timers.size(); ++k) {
+    QTimer* t = timers[k].get();
+    if (dues[k] < 0) {
+      t->start();
+      continue;
+    }
+    // Started DUE ms from now: it keeps the phase of the game's timer.
+    QTimer::singleShot(dues[k], Qt::PreciseTimer, t, [t] { t->start(); });
   }
 
-  const int seconds = idle ? std::atoi(argv[3]) : 0;
-  FirstPaint watch([idle, seconds] {
-    say("shown");
-    if (!idle) {
+  Mix_Music* playing = nullptr;
+  if (!music.empty()) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    bool open = openAudio();
+    if (!open) {
+      SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+      open = openAudio();
+    }
+    if (open) {
+      Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+      playing = Mix_LoadMUS(music.c_str());
+      if (playing != nullptr) Mix_PlayMusic(playing, -1);
+    }
+    if (playing == nullptr) {
+      std::fprintf(stderr, "thl_bare_window: cannot play %s\n", music.c_str());
+      return 1;
+    }
+  }
+
+  thl::bench::IdleMeter meter;
+  FirstPaint watch([seconds, &meter] {
+    std::printf("shown\nstartcpu %.6f\n", thl::bench::cpuSeconds());
+    std::fflush(stdout);
+    if (seconds < 0) {
       QCoreApplication::exit(0);
       return;
     }
-    QTimer::singleShot(2000, [seconds] {
-      const double start = thl::bench::cpuSeconds();
-      QTimer::singleShot(seconds * 1000, [start] {
-        std::printf("cpu %.4f\n", thl::bench::cpuSeconds() - start);
-        std::fflush(stdout);
+    QTimer::singleShot(2000, [seconds, &meter] {
+      meter.start();
+      QTimer::singleShot(seconds * 1000, [&meter] {
+        meter.report();
         QCoreApplication::exit(0);
       });
     });
   });
-  window.installEventFilter(&watch);
-  window.show();
-  return QApplication::exec();
+  first.installEventFilter(&watch);
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->show();
+  const int code = QApplication::exec();
+  if (playing != nullptr) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(playing);
+    Mix_CloseAudio();
+  }
+  return code;
 }

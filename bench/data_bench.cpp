@@ -1,32 +1,222 @@
 #include "data_bench.h"
 
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <stdexcept>
-#include <vector>
+#include <string>
 
 #include "camp/tasks.h"
+#include "cpu_time.h"
+#include "platform/files.h"
 #include "platform/game.h"
 #include "platform/headless_host.h"
+#include "platform/screen.h"
 #include "platform/text.h"
 #include "player/items.h"
 #include "state/food_table.h"
 #include "state/saves.h"
-#include "stats.h"
 
 namespace thl::bench {
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-double ms(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
 }
+
+// The file calls of one piece of the game's work, recorded through the file hook, with the bytes
+// of every file it wrote; replayed with the bare system calls.
+class Calls {
+ public:
+  template <class Work>
+  void record(Work&& work) {
+    calls_.clear();
+    written_.clear();
+    std::string writing;
+    setFileHook([this, &writing](FileOp op, const std::string& path) {
+      calls_.push_back({op, path});
+      if (op == FileOp::Write) writing = path;
+      // Written and flushed by now: keep what the replay is to write.
+      if (op == FileOp::Close && writing == path) written_[path] = contents(path);
+      return 0;
+    });
+    work();
+    setFileHook(nullptr);
+  }
+
+  // Every file that was read, whole, in the order read.
+  std::vector<std::string> replay() const {
+    std::vector<std::string> read;
+    int fd = -1;
+    std::string path;
+    static char buffer[1 << 16];
+    for (std::size_t i = 0; i < calls_.size(); ++i) {
+      const auto& [op, p] = calls_[i];
+      switch (op) {
+        case FileOp::Open: {
+          const bool writes = i + 1 < calls_.size() && calls_[i + 1].op == FileOp::Write;
+          fd = writes ? ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
+                      : ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+          path = p;
+          if (!writes) read.emplace_back();
+          break;
+        }
+        case FileOp::Stat: {
+          struct stat st {};
+          if (fd >= 0 && path == p)
+            ::fstat(fd, &st);
+          else
+            ::stat(p.c_str(), &st);
+          break;
+        }
+        case FileOp::Read: {
+          const ssize_t n = ::read(fd, buffer, sizeof buffer);
+          if (n > 0) read.back().append(buffer, static_cast<std::size_t>(n));
+          break;
+        }
+        case FileOp::Write: {
+          const std::string& bytes = written_.at(p);
+          if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            throw std::runtime_error("floor: write failed");
+          break;
+        }
+        case FileOp::Sync:
+          ::fsync(fd);
+          break;
+        case FileOp::Close:
+          ::close(fd);
+          fd = -1;
+          break;
+        case FileOp::Rename:
+          if (std::rename(p.c_str(), renamedTo(p).c_str()) != 0)
+            throw std::runtime_error("floor: rename failed: " + p);
+          break;
+        case FileOp::Remove:
+          ::unlink(p.c_str());
+          break;
+        case FileOp::OpenFolder:
+          fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+          break;
+        case FileOp::SyncFolder:
+          ::fsync(fd);
+          ::close(fd);
+          fd = -1;
+          break;
+        case FileOp::MakeFolder:
+          ::mkdir(p.c_str(), 0700);
+          break;
+        case FileOp::Lock:
+          break;
+      }
+    }
+    return read;
+  }
+
+  std::size_t count(FileOp op) const {
+    std::size_t n = 0;
+    for (const auto& c : calls_) n += c.op == op;
+    return n;
+  }
+
+ private:
+  // Where the save renames a file to: a working name (".txt") to its own name, a file of the
+  // current save to the backup's working name.
+  static std::string renamedTo(const std::string& from) {
+    const std::string txt = ".txt";
+    if (from.size() > txt.size() && from.compare(from.size() - txt.size(), txt.size(), txt) == 0) {
+      const std::string base = from.substr(0, from.size() - txt.size());
+      if (base.size() > 4 && base.compare(base.size() - 4, 4, ".sum") == 0) return base;
+      return base + ".qrsv";
+    }
+    const std::size_t slash = from.rfind('/');
+    const std::string name = from.substr(slash + 1);
+    return from.substr(0, slash) + "/backup/" + name.substr(0, name.rfind('.')) + txt;
+  }
+
+  struct Call {
+    FileOp op;
+    std::string path;
+  };
+  std::vector<Call> calls_;
+  std::map<std::string, std::string> written_;
+};
+
+// GBK text to UTF-8 through the system's converter, one call for the whole text, and its lines
+// found: the barest reading of a GBK text file.
+std::size_t decodeAndSplit(const std::string& gbk, std::string& utf8) {
+  iconv_t cd = iconv_open("UTF-8", "GBK");
+  utf8.resize(gbk.size() * 3 / 2 + 16);
+  char* src = const_cast<char*>(gbk.data());
+  char* dst = utf8.data();
+  std::size_t srcLeft = gbk.size(), dstLeft = utf8.size();
+  if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1))
+    throw std::runtime_error("floor: not GBK");
+  iconv_close(cd);
+  utf8.resize(utf8.size() - dstLeft);
+  std::vector<std::string_view> lines;
+  std::string_view all = utf8;
+  for (std::size_t start = 0; start < all.size();) {
+    std::size_t nl = all.find('\n', start);
+    if (nl == std::string_view::npos) nl = all.size();
+    lines.push_back(all.substr(start, nl - start - (nl > start && all[nl - 1] == '\r')));
+    start = nl + 1;
+  }
+  return lines.size();
+}
+
+template <class Work>
+double cpuMs(Work&& work) {
+  const double t0 = cpuSeconds();
+  work();
+  return (cpuSeconds() - t0) * 1000;
+}
+
+// A screen with the given timers, each with an empty handler: the floor of a game day. The camp's
+// sleep dot blinks (350 ms) from 21:00 to 06:59: the floor's night timer runs then too, counted
+// by its 500 ms timer (the clock's tick, ten to a game minute) from 08:00.
+class TimersOnly : public Screen {
+ public:
+  TimersOnly(Game& game, const std::vector<int>& intervals)
+      : Screen(game, "计时", "计时", 100, 100), night_(addTimer("Night", 350, false)) {
+    night_.onTimer = [this] { ++fired; };
+    for (std::size_t i = 0; i < intervals.size(); ++i) {
+      Timer& t = addTimer("Timer" + std::to_string(i + 1), intervals[i], true);
+      if (intervals[i] == 500) {
+        t.onTimer = [this] {
+          ++fired;
+          ticks_ = (ticks_ + 1) % kDayTicks;
+          if (ticks_ == kNightFrom) night_.setEnabled(true);
+          if (ticks_ == kNightTo) night_.setEnabled(false);
+        };
+      } else {
+        t.onTimer = [this] { ++fired; };
+      }
+    }
+  }
+  long long fired = 0;
+
+ private:
+  static constexpr int kHourTicks = 600;
+  static constexpr int kDayTicks = 24 * kHourTicks;
+  static constexpr int kNightFrom = 13 * kHourTicks;  // 21:00
+  static constexpr int kNightTo = 23 * kHourTicks;    // 07:00
+  Timer& night_;
+  int ticks_ = 0;
+};
+
+}  // namespace
 
 void fillBag(GameState& s, int count) {
   BuildItems(s);
@@ -41,11 +231,9 @@ void fillBag(GameState& s, int count) {
     s.BagFoodHunger.push_back(120 + i % 7);
     s.BagFoodThirst.push_back(-5 + i % 11);
   }
-  s.BagItemCount = static_cast<std::int16_t>(count);
-  s.BagFoodCount = static_cast<std::int16_t>(count);
+  s.BagItemCount = count;
+  s.BagFoodCount = count;
 }
-
-}  // namespace
 
 DataTimings measureData(const fs::path& folder, int bag, int foodRows, int rounds) {
   const fs::path dir = folder / ("thl-bench-" + std::to_string(::getpid()));
@@ -60,36 +248,86 @@ DataTimings measureData(const fs::path& folder, int bag, int foodRows, int round
     }
   }
 
+  DataTimings out;
   HeadlessHost host;
-  std::vector<double> save, load, food;
   {
     Game game(host, dir);
     fillBag(game.state, bag);
-    for (int i = 0; i < rounds; ++i) {
-      std::string error;
-      auto t0 = Clock::now();
+    std::string error;
+    // Two saves first: the folder then holds a save and its backup, as it does from then on.
+    for (int i = 0; i < 2; ++i)
       if (WriteSave(game, &error) != SaveResult::Saved)
         throw std::runtime_error("save failed: " + error);
-      save.push_back(ms(Clock::now() - t0));
+    Calls saving, loading, table;
+    saving.record([&] { WriteSave(game, &error); });
+    GameState loaded;
+    loading.record([&] { ReadSave(game, loaded, &error); });
+    FoodRows rows;
+    table.record([&] { ReadFoodTable(game.path(kFoodTablePath), rows, &error); });
 
-      GameState loaded;
-      t0 = Clock::now();
-      if (!ReadSave(game, loaded, &error)) throw std::runtime_error("load failed: " + error);
-      load.push_back(ms(Clock::now() - t0));
-      if (loaded.BagItemCount != bag || loaded.BagFoodCount != bag)
+    for (int i = 0; i < rounds; ++i) {
+      SaveResult saved = SaveResult::NotSaved;
+      out.save.game.push_back(cpuMs([&] { saved = WriteSave(game, &error); }));
+      if (saved != SaveResult::Saved) throw std::runtime_error("save failed: " + error);
+      out.save.floor.push_back(cpuMs([&] { saving.replay(); }));
+
+      GameState into;
+      bool read = false;
+      out.load.game.push_back(cpuMs([&] { read = ReadSave(game, into, &error); }));
+      if (!read) throw std::runtime_error("load failed: " + error);
+      if (into.BagItemCount != bag || into.BagFoodCount != bag)
         throw std::runtime_error("the saved bag did not come back whole");
+      std::string utf8;
+      out.load.floor.push_back(cpuMs([&] {
+        for (const std::string& bytes : loading.replay()) decodeAndSplit(bytes, utf8);
+      }));
 
-      FoodRows rows;
-      t0 = Clock::now();
-      if (!ReadFoodTable(game.path(kFoodTablePath), rows, &error))
+      FoodRows food;
+      out.foodTable.game.push_back(
+          cpuMs([&] { read = ReadFoodTable(game.path(kFoodTablePath), food, &error); }));
+      if (!read || food.name.size() != static_cast<std::size_t>(foodRows) + 1)
         throw std::runtime_error("food table: " + error);
-      food.push_back(ms(Clock::now() - t0));
-      if (rows.name.size() != static_cast<std::size_t>(foodRows) + 1)
-        throw std::runtime_error("food table rows missing");
+      std::size_t lines = 0;
+      out.foodTable.floor.push_back(cpuMs([&] {
+        for (const std::string& bytes : table.replay()) lines += decodeAndSplit(bytes, utf8);
+      }));
+      if (lines != static_cast<std::size_t>(foodRows)) throw std::runtime_error("floor: rows");
+    }
+  }
+
+  // A game day at the camp: 2 real hours of the camp's and the clock's timers, against the same
+  // timers with empty handlers, each on a host of its own.
+  constexpr long long kDayMs = 2LL * 60 * 60 * 1000;
+  {
+    HeadlessHost gameHost, bareHost;
+    Game game(gameHost, dir);
+    registerScreens(game);
+    fillBag(game.state, 0);
+    GameState& s = game.state;
+    s.SoundOff = true;
+    game.show("营地");
+    game.load("时间");
+    std::vector<int> intervals;
+    for (const char* name : {"营地", "时间"})
+      for (const auto& t : game.find(name)->timers())
+        if (t->running()) intervals.push_back(t->interval());
+    Game bare(bareHost, dir);
+    bare.registerScreen(
+        "计时", [&intervals](Game& g) { return std::make_shared<TimersOnly>(g, intervals); });
+    auto* timers = static_cast<TimersOnly*>(bare.show("计时"));
+    for (int i = 0; i < rounds; ++i) {
+      s.Hunger = s.Thirst = 30000;  // no death in the middle of the day
+      s.Health = 1000;
+      out.day.game.push_back(cpuMs([&] { gameHost.advance(kDayMs); }));
+      if (game.find("营地") == nullptr)
+        throw std::runtime_error("the day did not stay at the camp");
+      const long long before = timers->fired;
+      out.day.floor.push_back(cpuMs([&] { bareHost.advance(kDayMs); }));
+      out.dayFirings = timers->fired - before;
     }
   }
   fs::remove_all(dir);
-  return {median(save), median(load), median(food)};
+  return out;
 }
 
 }  // namespace thl::bench

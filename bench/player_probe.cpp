@@ -1,18 +1,29 @@
-// Times the player screen with a full bag on the Qt front end: 32,767 foods and 32,767 props.
-// Each time runs from the handler's start until both lists of the window have painted.
-// Prints one line per round:
-//   show MS   the player screen shown from the camp, both lists filled
-//   eat MS    the first food eaten: the bag closes up and both lists are written again
+// Times the player screen with a full bag on the Qt front end, 32,767 foods and 32,767 props,
+// against its floor: a bare window with two QListViews over QStringListModels of the same rows.
+// Each time runs from the handler's start until the lists have painted what changed. Rounds
+// alternate game and floor, so that a busy machine slows both alike. Prints one line per round:
+//   show GAME_MS FLOOR_MS     the screen shown from the camp, both lists filled
+//   eat GAME_MS FLOOR_MS      the first food eaten: both lists written again
+//   scroll GAME_MS FLOOR_MS   the food list scrolled to its end
+// and the processor time of each, as "cpu-show GAME_MS FLOOR_MS" and so on.
 // Usage: thl_player_probe ROUNDS
+#include <time.h>
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QListView>
+#include <QScrollBar>
+#include <QStringListModel>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app_setup.h"
+#include "cpu_time.h"
 #include "paint_watch.h"
 #include "platform/game.h"
 #include "player/items.h"
@@ -44,6 +55,26 @@ void fillBag(thl::GameState& s) {
   s.BagItemCount = kBag;
 }
 
+QStringList shown(const std::vector<std::string>& rows, std::size_t from) {
+  QStringList out;
+  out.reserve(static_cast<qsizetype>(rows.size() - from));
+  for (std::size_t i = from; i < rows.size(); ++i) out << QString::fromStdString(rows[i]);
+  return out;
+}
+
+struct Time {
+  double wall, cpu;
+};
+
+// The floor: the same rows in two plain list views.
+struct Floor {
+  std::unique_ptr<QWidget> window;
+  QListView* foods = nullptr;
+  QListView* props = nullptr;
+  QStringListModel* foodRows = nullptr;
+  QStringListModel* propRows = nullptr;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,36 +94,94 @@ int main(int argc, char** argv) {
   s.Hunger = s.Thirst = s.Health = 900;
 
   QElapsedTimer timer;
-  thl::bench::PaintWatch foods, props;
-  // Runs a handler, then the event loop until both lists have painted.
-  const auto timed = [&](const std::function<void()>& handler, thl::PlayerScreen*& player) {
-    foods.painted = props.painted = false;
-    timer.start();
-    host.run(handler);
-    player = game.find<thl::PlayerScreen>(thl::PlayerScreen::kName);
-    auto* a = qobject_cast<QAbstractScrollArea*>(host.widget(player->List1));
-    auto* b = qobject_cast<QAbstractScrollArea*>(host.widget(player->List2));
-    a->viewport()->installEventFilter(&foods);
-    b->viewport()->installEventFilter(&props);
-    a->viewport()->update();
-    b->viewport()->update();
-    while (!foods.painted || !props.painted)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  thl::bench::PaintWatch a, b;
+  // Runs a change, then the event loop until the views named have painted.
+  const auto timed =
+      [&](const std::function<void()>& change,
+          const std::function<std::pair<QAbstractScrollArea*, QAbstractScrollArea*>()>& views) {
+        a.painted = b.painted = false;
+        const double cpu = thl::bench::cpuSeconds();
+        timer.start();
+        change();
+        auto [x, y] = views();
+        x->viewport()->installEventFilter(&a);
+        if (y != nullptr) y->viewport()->installEventFilter(&b);
+        b.painted = y == nullptr;
+        while (!a.painted || !b.painted)
+          QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return Time{static_cast<double>(timer.nsecsElapsed()) / 1e6,
+                    (thl::bench::cpuSeconds() - cpu) * 1000};
+      };
+  auto lists = [&] {
+    auto* player = game.find<thl::PlayerScreen>(thl::PlayerScreen::kName);
+    return std::pair{qobject_cast<QAbstractScrollArea*>(host.widget(player->List1)),
+                     qobject_cast<QAbstractScrollArea*>(host.widget(player->List2))};
   };
 
   for (int r = 0; r <= rounds; ++r) {  // round 0 warms up
     fillBag(s);
-    thl::PlayerScreen* player = nullptr;
-    const double show = timed([&] { game.show(thl::PlayerScreen::kName); }, player);
-    const double eat = timed([&] { player->List1.dblClickRow(0); }, player);
+    const Time show = timed([&] { host.run([&] { game.show(thl::PlayerScreen::kName); }); }, lists);
+    const Time eat = timed(
+        [&] {
+          auto* player = game.find<thl::PlayerScreen>(thl::PlayerScreen::kName);
+          host.run([player] { player->List1.dblClickRow(0); });
+        },
+        lists);
     if (s.BagFoodCount != kBag - 1) {
       std::fprintf(stderr, "the first food was not eaten\n");
       return 1;
     }
+    const Time scroll = timed([&] { lists().first->verticalScrollBar()->setValue(1 << 30); },
+                              [&] {
+                                return std::pair{lists().first, nullptr};
+                              });
+    const QRect at =
+        host.widget(game.find<thl::PlayerScreen>(thl::PlayerScreen::kName)->List1)->geometry();
+    const QRect at2 =
+        host.widget(game.find<thl::PlayerScreen>(thl::PlayerScreen::kName)->List2)->geometry();
+    const QSize size = host.window(*game.find(thl::PlayerScreen::kName))->size();
     host.run([&] { game.unload(thl::PlayerScreen::kName); });
+
+    fillBag(s);
+    Floor f;
+    const auto floorViews = [&] {
+      return std::pair<QAbstractScrollArea*, QAbstractScrollArea*>{f.foods, f.props};
+    };
+    const Time floorShow = timed(
+        [&] {
+          f.window = std::make_unique<QWidget>();
+          f.window->setFixedSize(size);
+          f.foods = new QListView(f.window.get());
+          f.props = new QListView(f.window.get());
+          f.foods->setUniformItemSizes(true);
+          f.props->setUniformItemSizes(true);
+          f.foods->setGeometry(at);
+          f.props->setGeometry(at2);
+          f.foodRows = new QStringListModel(shown(s.BagFoodName, 0), f.window.get());
+          f.propRows = new QStringListModel(shown(s.BagItemName, 0), f.window.get());
+          f.foods->setModel(f.foodRows);
+          f.props->setModel(f.propRows);
+          f.window->show();
+        },
+        floorViews);
+    const Time floorEat = timed(
+        [&] {
+          f.foodRows->setStringList(shown(s.BagFoodName, 1));
+          f.propRows->setStringList(shown(s.BagItemName, 0));
+        },
+        floorViews);
+    const Time floorScroll =
+        timed([&] { f.foods->verticalScrollBar()->setValue(1 << 30); },
+              [&] {
+                return std::pair<QAbstractScrollArea*, QAbstractScrollArea*>{f.foods, nullptr};
+              });
+    f.window.reset();
+    QCoreApplication::processEvents();
     if (r == 0) continue;
-    std::printf("show %.3f\neat %.3f\n", show, eat);
+    std::printf("show %.3f %.3f\neat %.3f %.3f\nscroll %.3f %.3f\n", show.wall, floorShow.wall,
+                eat.wall, floorEat.wall, scroll.wall, floorScroll.wall);
+    std::printf("cpu-show %.3f %.3f\ncpu-eat %.3f %.3f\ncpu-scroll %.3f %.3f\n", show.cpu,
+                floorShow.cpu, eat.cpu, floorEat.cpu, scroll.cpu, floorScroll.cpu);
     std::fflush(stdout);
   }
   host.quit();

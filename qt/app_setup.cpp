@@ -90,7 +90,7 @@ QIcon gameIcon(const QString& dataFolder) {
   return icon;
 }
 
-void setupApplicationFonts() {
+void setupApplicationFonts(bool askFontconfig) {
   const QString kai = QStringLiteral("AR PL UKai CN");
   const QString ming = QStringLiteral("AR PL UMing CN");
   // The brush-stroke face and the printed face where they are installed, then any Chinese face.
@@ -98,11 +98,6 @@ void setupApplicationFonts() {
   QStringList kaiTi = {kai, ming};
   song += commonChineseFaces();
   kaiTi += commonChineseFaces();
-  const QString chosen = fontconfigChineseFace("serif");
-  if (!chosen.isEmpty()) {
-    song += chosen;
-    kaiTi += chosen;
-  }
   QFont::insertSubstitutions(QStringLiteral("楷体"), kaiTi);
   QFont::insertSubstitutions(QStringLiteral("KaiTi"), kaiTi);
   QFont::insertSubstitutions(QStringLiteral("宋体"), song);
@@ -110,6 +105,14 @@ void setupApplicationFonts() {
   QFont font(QStringLiteral("宋体"));
   font.setPointSizeF(9);
   QApplication::setFont(font);
+  if (askFontconfig) addFontconfigChineseFace();
+}
+
+void addFontconfigChineseFace() {
+  const QString chosen = fontconfigChineseFace("serif");
+  if (chosen.isEmpty()) return;
+  for (const char* face : {"楷体", "KaiTi", "宋体", "SimSun"})
+    QFont::insertSubstitution(QString::fromUtf8(face), chosen);
 }
 
 double fittingScaleFactor(QSizeF available, double asked, QSize window) {

@@ -22,8 +22,10 @@ QIcon gameIcon(const QString& dataFolder);
 // The game's font faces: "楷体"/"KaiTi" draw with AR PL UKai CN and "宋体"/"SimSun" with
 // AR PL UMing CN where they are installed, else with a common Chinese face or the one fontconfig
 // picks for Simplified Chinese; the application's default font becomes 宋体 9 pt. Call after the
-// QApplication is created and before any widget.
-void setupApplicationFonts();
+// QApplication is created and before any widget. Asking fontconfig takes a few milliseconds: with
+// askFontconfig false, addFontconfigChineseFace() does that part later, before any text is drawn.
+void setupApplicationFonts(bool askFontconfig = true);
+void addFontconfigChineseFace();
 
 // The largest window of the game (the camp and the player screen), in pixels at scale 1.
 inline constexpr QSize kLargestWindow(900, 600);

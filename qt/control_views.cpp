@@ -360,6 +360,7 @@ void LabelView::applyColors() {
 }
 
 void LabelView::paintEvent(QPaintEvent* e) {
+  if (window_.host().textsHeld()) return;  // the first frame is drawn without its texts
   // The labels are sized for faces that set a line about 1.1 em high, as the AR PL faces do. Many
   // Chinese faces (Noto CJK, Droid Sans Fallback) set a much taller line, which would push the
   // characters below the bottom of the label: their lines are set as close as those faces' are
@@ -480,6 +481,7 @@ void ImageView::showEvent(QShowEvent* e) {
 void ImageView::decode() {
   decoded_ = true;
   const QPixmap pm = loadPicture(path_);
+  window_.pictureShown(path_);
   if (pm.isNull())
     clear();
   else
@@ -540,47 +542,40 @@ void ButtonView::applyColors() {
 // RowsModel
 
 int RowsModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  return parent.isValid() ? 0 : static_cast<int>(count_);
 }
 
 // Rows are turned into text for the screen only when the view asks, that is for the rows in sight.
 QVariant RowsModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  if (role != Qt::DisplayRole || !index.isValid() || window_.screen() == nullptr) return {};
   const auto row = static_cast<std::size_t>(index.row());
-  return row < rows_.size() ? shownText(rows_[row]) : QVariant();
+  const auto& rows = control_.rows();
+  return row < count_ && row < rows.size() ? shownText(rows[row]) : QVariant();
 }
 
-void RowsModel::take(const std::vector<std::string>& rows, std::size_t first, std::size_t last,
-                     bool all) {
-  const std::size_t n = rows.size();
-  const std::size_t had = rows_.size();
+void RowsModel::take(std::size_t first, std::size_t end, bool all) {
+  const std::size_t n = control_.rows().size();
+  const std::size_t had = count_;
   // Most of the list came or went: one reset is cheaper than announcing the rows one by one.
   if (had == 0 || n == 0 || (n > had ? n - had : had - n) > std::max(n, had) / 2) {
     beginResetModel();
-    rows_ = rows;
+    count_ = n;
     endResetModel();
     return;
   }
   if (n < had) {
     beginRemoveRows({}, static_cast<int>(n), static_cast<int>(had - 1));
-    rows_.resize(n);
+    count_ = n;
     endRemoveRows();
   }
-  // Rewritten rows among those that were there before: only the span that really changed.
+  // Rewritten rows among those that were there before.
   const std::size_t kept = std::min(n, had);
   const std::size_t from = all ? 0 : std::min(first, kept);
-  const std::size_t to = all ? kept - 1 : std::min(last, kept - 1);
-  std::size_t lo = kept, hi = 0;
-  for (std::size_t i = from; i <= to; ++i) {
-    if (rows[i] == rows_[i]) continue;
-    rows_[i] = rows[i];
-    lo = std::min(lo, i);
-    hi = i;
-  }
-  if (lo < kept) emit dataChanged(index(static_cast<int>(lo)), index(static_cast<int>(hi)));
+  const std::size_t to = all ? kept : std::min(end, kept);
+  if (from < to) emit dataChanged(index(static_cast<int>(from)), index(static_cast<int>(to - 1)));
   if (n > had) {
     beginInsertRows({}, static_cast<int>(had), static_cast<int>(n - 1));
-    rows_.insert(rows_.end(), rows.begin() + static_cast<std::ptrdiff_t>(had), rows.end());
+    count_ = n;
     endInsertRows();
   }
 }
@@ -588,7 +583,9 @@ void RowsModel::take(const std::vector<std::string>& rows, std::size_t first, st
 // ListView
 
 ListView::ListView(ScreenWindow& window, Control& control, QWidget* parent)
-    : QListView(parent), ControlView(window, control), model_(new RowsModel(this)) {
+    : QListView(parent),
+      ControlView(window, control),
+      model_(new RowsModel(window, control, this)) {
   setModel(model_);
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -612,13 +609,8 @@ void ListView::defer() {
   window_.host().flushLater(*this);
 }
 
-void ListView::applyRow(std::size_t row) {
-  if (!pending_ || all_) {
-    first_ = last_ = row;
-  } else {
-    first_ = std::min(first_, row);
-    last_ = std::max(last_, row);
-  }
+void ListView::applyRowsWritten() {
+  written_ = true;
   defer();
 }
 
@@ -630,12 +622,13 @@ void ListView::applyRows() {
 void ListView::flush() {
   if (!pending_) return;
   pending_ = false;
-  const bool all = all_;
-  all_ = false;
+  const bool all = all_, written = written_;
+  all_ = written_ = false;
   if (window_.screen() == nullptr) return;  // unloaded meanwhile: the control may be gone
+  const Control::RowSpan span = written ? control_.takeChangedRows() : Control::RowSpan{};
   {
     const QSignalBlocker block(this);
-    model_->take(control_.rows(), first_, last_, all);
+    model_->take(span.first, span.end, all);
   }
   applyListIndex();  // a reset or removed rows clear the selection
 }

@@ -48,8 +48,11 @@ class ControlView {
   void apply(Prop what);
   // Shows every property (when the window is built).
   void applyAll();
-  // Row `row` of a list was written.
-  virtual void applyRow(std::size_t /*row*/) { apply(Prop::Rows); }
+  // Rows of a list are being written: their span is in the control until taken.
+  virtual void applyRowsWritten() {
+    control_.takeChangedRows();
+    apply(Prop::Rows);
+  }
   // Shows the changes that were collected for later (the rows of a list).
   virtual void flush() {}
   // Buttons, lists, text boxes, frames and check boxes are drawn above labels, images and
@@ -175,32 +178,35 @@ class ButtonView : public QPushButton, public ControlView {
   void applyColors() override;
 };
 
-// The rows of a list as its widget shows them: a copy of the game's rows, so that drawing and
-// scrolling never go back to the game.
+// The rows of a list as its widget shows them: the control's own rows, read where they are (no
+// copy), of which the view knows the count it was last told.
 class RowsModel : public QAbstractListModel {
  public:
-  explicit RowsModel(QObject* parent) : QAbstractListModel(parent) {}
+  RowsModel(const ScreenWindow& window, const Control& control, QObject* parent)
+      : QAbstractListModel(parent), window_(window), control_(control) {}
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
-  // Takes the game's rows, of which only rows first..last (and any past the end of the copy)
-  // may have changed unless `all`. Rows that came or went are inserted or removed; rewritten
-  // rows are announced with one dataChanged over the span that really changed; when most of
-  // the list came or went the model is reset instead.
-  void take(const std::vector<std::string>& rows, std::size_t first, std::size_t last, bool all);
+  // Tells the view of the control's rows now, of which only rows [first, end) (and any past the
+  // count it knew) may have changed unless `all`. Rows that came or went are inserted or removed,
+  // rewritten rows announced with one dataChanged; when most of the list came or went the model
+  // is reset instead.
+  void take(std::size_t first, std::size_t end, bool all);
 
  private:
-  std::vector<std::string> rows_;  // the game's rows as the view last took them
+  const ScreenWindow& window_;
+  const Control& control_;
+  std::size_t count_ = 0;  // the rows the view knows of
 };
 
-// A list box. Rows written by the game are collected and shown in one go when the handler that
-// wrote them returns (through QtHost::flushLater), so filling a list costs one pass over it.
+// A list box. Rows written by the game are shown in one go when the handler that wrote them
+// returns (through QtHost::flushLater), so filling a list costs one pass over it.
 class ListView : public QListView, public ControlView {
  public:
   ListView(ScreenWindow& window, Control& control, QWidget* parent);
   QWidget* widget() override { return this; }
   RowsModel& rows() { return *model_; }
 
-  void applyRow(std::size_t row) override;
+  void applyRowsWritten() override;
   void flush() override;
 
  protected:
@@ -215,9 +221,9 @@ class ListView : public QListView, public ControlView {
   void defer();
 
   RowsModel* model_;
-  bool pending_ = false;  // changes wait for flush()
-  bool all_ = false;      // every row may have changed, or the list was cleared
-  std::size_t first_ = 0, last_ = 0;
+  bool pending_ = false;           // changes wait for flush()
+  bool all_ = false;               // every row may have changed, or the list was cleared
+  bool written_ = false;           // rows were written: their span waits in the control
   bool afterDoubleClick_ = false;  // the release of a double click clicks no row
 };
 

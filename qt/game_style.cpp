@@ -369,7 +369,8 @@ void GameStyle::drawControl(ControlElement element, const QStyleOption* option, 
     drawFocusRing(painter, option->rect, 3);
     return;
   }
-  if (element == CE_FocusFrame) return;
+  // The keyboard's mark around a clickable label or picture (a focus frame) is drawn in the
+  // control's own colour, which the frame carries as its text colour.
   QProxyStyle::drawControl(element, option, painter, widget);
 }
 

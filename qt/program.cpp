@@ -1,6 +1,6 @@
 #include "program.h"
 
-#include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "app_setup.h"
 #include "platform/game.h"
@@ -46,8 +45,9 @@ class FirstPaint : public QObject {
 }  // namespace
 
 int runProgram(int argc, char** argv, const ProgramHooks& hooks, const QString& folder) {
-  // Reading the font configuration takes a few milliseconds: do it while the application starts.
-  std::thread fonts([] { FcInit(); });
+  // Large blocks (a list's rows, a saved game's text) come from and go back to the system
+  // directly, rather than staying as holes in the heap once freed.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   std::optional<QApplication> app(std::in_place, argc, argv);
   // A window too large for the monitor would leave controls out of reach: the whole game runs at
   // a scale at which the largest window fits. Qt takes its scale when the application starts.
@@ -56,11 +56,13 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks, const QString& 
     qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
     app.emplace(argc, argv);
   }
-  fonts.join();
-  setupApplicationFonts();
+  // The font work (fontconfig, the Chinese faces) waits until the title's first frame is on the
+  // screen: that frame shows its pictures, and the texts follow at once.
+  setupApplicationFonts(false);
   setupApplicationStyle();
   QApplication::setQuitOnLastWindowClosed(false);  // screens come and go; the game decides
   QtHost host;
+  host.holdTextsUntilFirstFrame([] { addFontconfigChineseFace(); });
   return startGame(host, folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder, hooks);
 }
 

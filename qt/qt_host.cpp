@@ -1,5 +1,7 @@
 #include "qt_host.h"
 
+#include <malloc.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +19,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "control_views.h"
 #include "platform/game.h"
@@ -104,7 +107,9 @@ void QtHost::settle() {
   }
   retired_.clear();
   std::erase_if(graveyard_, [](const QPointer<QObject>& o) { return o.isNull(); });
-  if (quitWhenNoWindow_ && !quitting_ && !checkPending_ && !anyWindowVisible()) {
+  // Only a window that was hidden or unloaded can leave the game with none.
+  if (quitWhenNoWindow_ && !quitting_ && !checkPending_ && std::exchange(windowWent_, false) &&
+      !anyWindowVisible()) {
     checkPending_ = true;
     QTimer::singleShot(1000, this, [this] {
       checkPending_ = false;
@@ -114,6 +119,19 @@ void QtHost::settle() {
       }
     });
   }
+}
+
+void QtHost::holdTextsUntilFirstFrame(std::function<void()> beforeTexts) {
+  textsHeld_ = true;
+  beforeTexts_ = std::move(beforeTexts);
+}
+
+void QtHost::firstFrameShown() {
+  audio_->begin();
+  if (!textsHeld_) return;
+  if (beforeTexts_) std::exchange(beforeTexts_, nullptr)();
+  textsHeld_ = false;
+  for (auto& [screen, window] : windows_) window->update();
 }
 
 void QtHost::flushLater(ControlView& view) {
@@ -236,13 +254,26 @@ std::unique_ptr<MediaDevice> QtHost::createMedia() {
   return audio_->createDevice();
 }
 
+void QtHost::giveBackMemoryLater() {
+  if (trimPending_) return;
+  trimPending_ = true;
+  // A screen that came or went leaves freed memory (its rows, a loaded game's texts) that the
+  // allocator keeps unless asked: handed back to the system once things have settled.
+  QTimer::singleShot(1000, this, [this] {
+    trimPending_ = false;
+    malloc_trim(0);
+  });
+}
+
 void QtHost::screenLoaded(Screen& screen) {
+  giveBackMemoryLater();
   auto* window = new ScreenWindow(*this, screen);
   windows_[&screen] = window;
   window->sync();
 }
 
 void QtHost::screenUnloaded(Screen& screen) {
+  giveBackMemoryLater();
   auto it = windows_.find(&screen);
   if (it == windows_.end()) return;
   ScreenWindow* window = it->second;
@@ -261,9 +292,12 @@ void QtHost::controlChanged(Control& control, Prop what) {
   if (it != windows_.end()) it->second->controlChanged(control, what);
 }
 
-void QtHost::rowChanged(Control& control, std::size_t row) {
+void QtHost::rowsChanged(Control& control) {
   auto it = windows_.find(&control.screen());
-  if (it != windows_.end()) it->second->rowChanged(control, row);
+  if (it != windows_.end())
+    it->second->rowsChanged(control);
+  else
+    control.takeChangedRows();  // no window shows them
 }
 
 void QtHost::raise(Screen& screen) {
@@ -342,6 +376,7 @@ std::optional<QtHost::Anchor> QtHost::anchor() const {
 }
 
 void QtHost::windowGoing(const QWidget& window) {
+  windowWent_ = true;
   if (window.isVisible()) lastGone_ = anchorOf(window);
 }
 

@@ -49,7 +49,7 @@ class QtHost : public QObject, public Host {
   void screenUnloaded(Screen& screen) override;
   void screenChanged(Screen& screen) override;
   void controlChanged(Control& control, Prop what) override;
-  void rowChanged(Control& control, std::size_t row) override;
+  void rowsChanged(Control& control) override;
   void raise(Screen& screen) override;
   double random() override;
   // Hides every window, stops every timer and sound, and ends the event loop (or runs the quit
@@ -78,6 +78,12 @@ class QtHost : public QObject, public Host {
   // focus is.
   bool keyboardCues() const { return keyboardCues_; }
   void useKeyboardCues() { keyboardCues_ = true; }
+  // Texts are not drawn until the first window's first frame is on the screen; then `beforeTexts`
+  // runs (the rest of the font work) and every window draws its texts.
+  void holdTextsUntilFirstFrame(std::function<void()> beforeTexts);
+  bool textsHeld() const { return textsHeld_; }
+  // A window has drawn its first frame: sound may start, and held texts are drawn.
+  void firstFrameShown();
 
   // Runs a call into the game (an event of a control or a timer).
   void run(const std::function<void()>& call);
@@ -107,6 +113,7 @@ class QtHost : public QObject, public Host {
  private:
   class Depth;
   void retire(QObject* object);
+  void giveBackMemoryLater();
   void settle();
   QWidget* dialogParent() const;
 
@@ -123,6 +130,10 @@ class QtHost : public QObject, public Host {
   bool quitWhenNoWindow_ = false;
   bool checkPending_ = false;
   bool keyboardCues_ = false;
+  bool windowWent_ = true;  // a window was hidden or unloaded since the last look
+  bool textsHeld_ = false;
+  bool trimPending_ = false;
+  std::function<void()> beforeTexts_;
   std::function<void()> quitAction_;
   std::shared_ptr<AudioEngine> audio_;
   Random rng_;

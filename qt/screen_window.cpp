@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -58,6 +59,9 @@ void ScreenWindow::build() {
 
 void ScreenWindow::detach() {
   hideAndRemember();
+  // Its pictures need not stay decoded once it is gone: shown again, it decodes them anew.
+  for (const std::string& path : pictures_) QPixmapCache::remove(QString::fromStdString(path));
+  pictures_.clear();
   screen_ = nullptr;
   views_.clear();
 }
@@ -148,9 +152,12 @@ void ScreenWindow::controlChanged(Control& control, Prop what) {
   if (it != views_.end()) it->second->apply(what);
 }
 
-void ScreenWindow::rowChanged(Control& control, std::size_t row) {
+void ScreenWindow::rowsChanged(Control& control) {
   auto it = views_.find(&control);
-  if (it != views_.end()) it->second->applyRow(row);
+  if (it != views_.end())
+    it->second->applyRowsWritten();
+  else
+    control.takeChangedRows();  // no view shows them
 }
 
 QWidget* ScreenWindow::view(const Control& control) const {
@@ -167,8 +174,9 @@ void ScreenWindow::paintEvent(QPaintEvent* e) {
   if (!backgroundDecoded_) {
     backgroundDecoded_ = true;
     background_ = loadPicture(picturePath_);
-    // The first window is being drawn: sound can start now without delaying it.
-    QTimer::singleShot(0, &host_, [h = &host_] { h->audio().begin(); });
+    pictureShown(picturePath_);
+    // The first window is being drawn: sound and texts can start now without delaying it.
+    QTimer::singleShot(0, &host_, [h = &host_] { h->firstFrameShown(); });
   }
   QPainter p(this);
   QRegion rest = e->region();

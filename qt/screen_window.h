@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -37,13 +38,16 @@ class ScreenWindow : public QWidget {
   // Shows the screen's own properties: caption, background, enabled, visible.
   void sync();
   void controlChanged(Control& control, Prop what);
-  void rowChanged(Control& control, std::size_t row);
+  // Rows of a list are being written; the view takes their span when it shows them.
+  void rowsChanged(Control& control);
   // The screen was shown again while loaded: to the front, with the focus.
   void bringToFront();
   // The widget of a control of this screen, or null.
   QWidget* view(const Control& control) const;
   // Runs a core call for one of its widgets (an event of a control), if the screen is loaded.
   void dispatch(const std::function<void()>& call);
+  // A picture file was decoded for this window: it stays decoded while the window is loaded.
+  void pictureShown(const std::string& path) { pictures_.insert(path); }
   // Order in which windows were last shown.
   long long shownSerial() const { return shownSerial_; }
 
@@ -63,6 +67,7 @@ class ScreenWindow : public QWidget {
   Screen* screen_;
   std::unordered_map<const Control*, ControlView*> views_;
   std::string picturePath_;
+  std::set<std::string> pictures_;  // every picture decoded for it
   QPixmap background_;
   bool backgroundDecoded_ = false;
   bool placed_ = false;

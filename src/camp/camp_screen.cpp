@@ -209,7 +209,7 @@ void CampScreen::sleep() {
 
 void CampScreen::statusTick() {
   const GameState& s = game().state;
-  Label2.setCaption(StatusLine(s));
+  if (status_.refresh(s)) Label2.setCaption(status_.text());
   if (SleepTime(s.Hour)) {
     Timer3.setEnabled(true);
   } else {

@@ -31,6 +31,8 @@ void splitDigits(Integer value, Integer& tens, Integer& units) {
 // The number read from the text of tens followed by the text of units (10 * tens + units for
 // digits in range).
 Integer joinDigits(Integer tens, Integer units) {
+  // A digit after a number that is not negative: the text is that number times ten plus it.
+  if (tens >= 0 && units >= 0 && units <= 9) return 10LL * tens + units;
   const std::string t = num(tens) + num(units);
   long long v = 0;
   auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
@@ -163,6 +165,27 @@ void PlaySound(Game& game, const std::string& path) {
   clock->MMControl2.setFileName(game.path(path));
   clock->MMControl2.command("open");
   clock->MMControl2.command("play");
+}
+
+const std::string& StatusLineCache::line(const GameState& s) {
+  refresh(s);
+  return line_;
+}
+
+bool StatusLineCache::refresh(const GameState& s) {
+  if (built_ && minuteUnits_ == s.MinuteUnits && minuteTens_ == s.MinuteTens &&
+      hourUnits_ == s.HourUnits && hourTens_ == s.HourTens && day_ == s.Day &&
+      name_ == s.PlayerName)
+    return false;
+  built_ = true;
+  name_ = s.PlayerName;
+  day_ = s.Day;
+  hourTens_ = s.HourTens;
+  hourUnits_ = s.HourUnits;
+  minuteTens_ = s.MinuteTens;
+  minuteUnits_ = s.MinuteUnits;
+  line_ = StatusLine(s);
+  return true;
 }
 
 std::string StatusLine(const GameState& s) {

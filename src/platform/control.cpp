@@ -1,5 +1,6 @@
 #include "platform/control.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/game.h"
@@ -24,8 +25,12 @@ void Control::changed(Prop what) {
 }
 
 void Control::setCaption(const std::string& text) {
-  caption_ = text;
-  changed(Prop::Caption);
+  // The front end hears only of a new text (a status line is set five times a second and changes
+  // once a game minute); the change event fires every time.
+  if (caption_ != text) {
+    caption_ = text;
+    changed(Prop::Caption);
+  }
   if (kind_ == ControlKind::Label && onChange) dispatch(onChange);
 }
 
@@ -99,7 +104,27 @@ void Control::setToolTip(const std::string& t) {
 void Control::setRow(std::size_t i, const std::string& text) {
   if (rows_.size() <= i) rows_.resize(i + 1);
   rows_[i] = text;
-  if (screen_.loaded()) screen_.game().host().rowChanged(*this, i);
+  if (!screen_.loaded()) return;
+  if (rowsTold_) {
+    changedRows_.first = std::min(changedRows_.first, i);
+    changedRows_.end = std::max(changedRows_.end, i + 1);
+    return;
+  }
+  changedRows_ = {i, i + 1};
+  rowsTold_ = true;
+  screen_.game().host().rowsChanged(*this);
+}
+
+void Host::rowsChanged(Control& control) {
+  control.takeChangedRows();
+  controlChanged(control, Prop::Rows);
+}
+
+Control::RowSpan Control::takeChangedRows() {
+  const RowSpan span = changedRows_;
+  changedRows_ = {};
+  rowsTold_ = false;
+  return span;
 }
 
 void Control::clearRows() {

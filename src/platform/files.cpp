@@ -5,7 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -32,6 +37,27 @@ bool allowed(FileOp op, const std::string& path) {
 bool fail(std::string* error, const std::string& what) {
   if (error) *error = what + "（" + std::strerror(errno) + "）";
   return false;
+}
+
+// The line feeds in a text, sixteen bytes a step.
+std::size_t lineBreaks(std::string_view text) {
+  std::size_t count = 0, i = 0;
+#if defined(__SSE2__)
+  const __m128i feed = _mm_set1_epi8('\n');
+  while (i + 16 <= text.size()) {
+    // Each byte lane counts down by one for every line feed, for at most 255 steps at a time.
+    __m128i lanes = _mm_setzero_si128();
+    for (int step = 0; step < 255 && i + 16 <= text.size(); ++step, i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, feed));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+#endif
+  for (; i < text.size(); ++i) count += text[i] == '\n';
+  return count;
 }
 
 // close() that reports a failure; the descriptor is gone either way.
@@ -107,7 +133,7 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string* e
     errno = 0;
     if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
       return giveUp("文件过大（超过" + num(static_cast<long long>(maxBytes)) + "字节）");
-    for (ssize_t k = 0; k < n; ++k) breaks += buffer[k] == '\n';
+    breaks += lineBreaks(std::string_view(buffer, static_cast<std::size_t>(n)));
     bytes.append(buffer, static_cast<std::size_t>(n));
     // More line breaks than lines allowed, or text after the last allowed line.
     const bool textAfter = !bytes.empty() && bytes.back() != '\n';
@@ -118,7 +144,7 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string* e
   return bytes;
 }
 
-std::optional<std::vector<std::string>> gbkLines(std::string_view bytes, std::string* error) {
+std::optional<std::string> gbkText(std::string_view bytes, std::string* error) {
   // Convert the whole text at once; only when that fails, look for the line at fault.
   auto text = gbkToUtf8(bytes);
   if (!text) {
@@ -133,20 +159,30 @@ std::optional<std::vector<std::string>> gbkLines(std::string_view bytes, std::st
       ++line;
     }
     if (error) *error = "第" + num(line) + "行不是有效的GBK文字";
-    return std::nullopt;
   }
-  std::vector<std::string> lines;
-  const std::string_view all = *text;
+  return text;
+}
+
+std::vector<std::string_view> textLines(std::string_view all) {
+  std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < all.size()) {
     const std::size_t nl = all.find('\n', start);
     const std::size_t stop = nl == std::string_view::npos ? all.size() : nl;
     std::size_t end = stop;
     if (end > start && all[end - 1] == '\r') --end;
-    lines.emplace_back(all.substr(start, end - start));
+    lines.push_back(all.substr(start, end - start));
     if (nl == std::string_view::npos) break;
     start = nl + 1;
   }
+  return lines;
+}
+
+std::optional<std::vector<std::string>> gbkLines(std::string_view bytes, std::string* error) {
+  const auto text = gbkText(bytes, error);
+  if (!text) return std::nullopt;
+  std::vector<std::string> lines;
+  for (const std::string_view line : textLines(*text)) lines.emplace_back(line);
   return lines;
 }
 

@@ -68,6 +68,12 @@ std::optional<std::string> readFileBytes(
     std::size_t maxLines = std::numeric_limits<std::size_t>::max(),
     std::size_t maxBytes = kMaxFileBytes, bool* refused = nullptr);
 
+// GBK text to UTF-8, converted whole, its line breaks kept. Fails (with the number of the line at
+// fault) on text that is not GBK.
+std::optional<std::string> gbkText(std::string_view bytes, std::string* error);
+// The lines of a text, without their line breaks (CR LF, or a lone LF), as views into it; a line
+// break after the last line is optional.
+std::vector<std::string_view> textLines(std::string_view text);
 // GBK text to UTF-8 lines. Lines end in CR LF (a lone LF is taken too); a line break after the last
 // line is optional. Fails (with the number of the line at fault) on text that is not GBK.
 std::optional<std::vector<std::string>> gbkLines(std::string_view bytes, std::string* error);

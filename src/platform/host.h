@@ -68,11 +68,10 @@ class Host {
   virtual void screenUnloaded(Screen& screen) = 0;
   virtual void screenChanged(Screen& screen) = 0;
   virtual void controlChanged(Control& control, Prop what) = 0;
-  // One row of a list box was written (the list may have grown up to it). A front end that
-  // keeps its own copy of the rows updates only that row; by default the whole list is redone.
-  virtual void rowChanged(Control& control, std::size_t /*row*/) {
-    controlChanged(control, Prop::Rows);
-  }
+  // Rows of a list box are being written (the list may have grown): told once, at the first
+  // write; the front end takes the span written (Control::takeChangedRows) when it shows them,
+  // and hears of the next write again. By default the whole list is redone at once.
+  virtual void rowsChanged(Control& control);
   // A screen already loaded was shown again: bring its window to the front and give it focus.
   virtual void raise(Screen& screen) = 0;
 

@@ -57,7 +57,7 @@ bool parseInt(std::string_view field, Saturating<T>& out) {
 
 }  // namespace
 
-bool RecordReader::rawField(std::string& out, bool& quoted) {
+bool RecordReader::rawField(std::string_view& out, bool& quoted) {
   if (ended_) return false;
   skipBlanks(rest_);
   quoted = false;
@@ -65,7 +65,7 @@ bool RecordReader::rawField(std::string& out, bool& quoted) {
     quoted = true;
     std::size_t close = rest_.find('"', 1);
     if (close == std::string_view::npos) return false;
-    out = std::string(rest_.substr(1, close - 1));
+    out = rest_.substr(1, close - 1);
     rest_.remove_prefix(close + 1);
     skipBlanks(rest_);
     if (rest_.empty()) {
@@ -79,42 +79,44 @@ bool RecordReader::rawField(std::string& out, bool& quoted) {
   }
   std::size_t comma = rest_.find(',');
   if (comma == std::string_view::npos) {
-    out = std::string(trim(rest_));
+    out = trim(rest_);
     rest_ = {};
     ended_ = true;
   } else {
-    out = std::string(trim(rest_.substr(0, comma)));
+    out = trim(rest_.substr(0, comma));
     rest_.remove_prefix(comma + 1);
   }
   return true;
 }
 
 bool RecordReader::text(std::string& out) {
-  std::string f;
+  std::string_view f;
   bool quoted = false;
   if (!rawField(f, quoted)) return false;
   // Written back, such a text would end at its own quote: it could never be saved again. Texts are
   // written in quotes, so an empty field without them is one that is missing (a line cut short).
-  if (!quoted && (f.empty() || f.find('"') != std::string::npos)) return false;
-  if (!fitsRecord(f)) return false;  // a carriage return inside a line: it could not be written
-  out = std::move(f);
+  if (!quoted && (f.empty() || f.find('"') != std::string_view::npos)) return false;
+  // A carriage return inside a line could not be written back (a quoted text ends at its quote,
+  // and a line at its line feed).
+  if (f.find('\r') != std::string_view::npos || !(quoted || fitsRecord(f))) return false;
+  out.assign(f);
   return true;
 }
 
 bool RecordReader::int16(Integer& out) {
-  std::string f;
+  std::string_view f;
   bool quoted = false;
   return rawField(f, quoted) && !quoted && parseInt(f, out);
 }
 
 bool RecordReader::int32(Long& out) {
-  std::string f;
+  std::string_view f;
   bool quoted = false;
   return rawField(f, quoted) && !quoted && parseInt(f, out);
 }
 
 bool RecordReader::boolean(bool& out) {
-  std::string f;
+  std::string_view f;
   bool quoted = false;
   if (!rawField(f, quoted) || quoted) return false;
   if (f == "#TRUE#") {
@@ -133,9 +135,9 @@ bool RecordReader::atEnd() const {
 }
 
 bool fitsRecord(std::string_view text) {
-  for (char c : text)
-    if (c == '"' || c == '\r' || c == '\n') return false;
-  return true;
+  bool bad = false;
+  for (const char c : text) bad |= c == '"' || c == '\r' || c == '\n';
+  return !bad;
 }
 
 }  // namespace thl

@@ -37,7 +37,7 @@ class RecordReader {
   bool atEnd() const;
 
  private:
-  bool rawField(std::string& out, bool& quoted);
+  bool rawField(std::string_view& out, bool& quoted);
   std::string_view rest_;
   bool ended_ = false;
 };

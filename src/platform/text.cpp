@@ -145,11 +145,12 @@ bool validUtf8(std::string_view s) {
 
 std::optional<std::string> gbkToUtf8(std::string_view gbk) {
   const GbkTables& t = GbkTables::get();
-  // A single byte above 0x7F (0x80 is the euro sign) takes 3 bytes in UTF-8.
-  std::string out(gbk.size() * 3, '\0');
+  // Two bytes take at most 3 in UTF-8; only a single byte above 0x7F (0x80 is the euro sign)
+  // takes 3, and the text grows when it has such bytes.
+  const std::size_t n = gbk.size();
+  std::string out(n + n / 2 + 4, '\0');
   char* o = out.data();
   const auto* in = reinterpret_cast<const unsigned char*>(gbk.data());
-  const std::size_t n = gbk.size();
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned char b = in[i];
     if (b < 0x80) {
@@ -162,6 +163,13 @@ std::optional<std::string> gbkToUtf8(std::string_view gbk) {
     } else {
       c = t.single(b);
       if (c == 0) return std::nullopt;
+      // Room for 3 bytes of this one and 1.5 for each byte still to come.
+      const auto used = static_cast<std::size_t>(o - out.data());
+      const std::size_t need = used + 3 + (n - i - 1) + (n - i - 1) / 2 + 4;
+      if (need > out.size()) {
+        out.resize(need);
+        o = out.data() + used;
+      }
     }
     o = appendUtf8(o, c);
   }
@@ -171,18 +179,40 @@ std::optional<std::string> gbkToUtf8(std::string_view gbk) {
 
 bool appendGbk(std::string& out, std::string_view utf8) {
   const GbkTables& t = GbkTables::get();
-  for (std::size_t i = 0; i < utf8.size();) {
-    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-      out.push_back(utf8[i++]);
+  // Written in place: GBK is never longer than UTF-8 (2 bytes at most for 2 to 4).
+  const std::size_t start = out.size();
+  out.resize(start + utf8.size());
+  char* o = out.data() + start;
+  const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+  const std::size_t n = utf8.size();
+  bool ok = true;
+  for (std::size_t i = 0; i < n;) {
+    const unsigned char b = in[i];
+    if (b < 0x80) {
+      *o++ = static_cast<char>(b);
+      ++i;
       continue;
     }
-    const char32_t c = nextUtf8(utf8, i);
+    char32_t c = 0;
+    // Three bytes, the Chinese characters: read here; anything else the careful way.
+    if (b >= 0xE0 && b < 0xF0 && i + 2 < n && isContinuation(in[i + 1]) &&
+        isContinuation(in[i + 2])) {
+      c = (b & 0x0F) << 12 | (in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F);
+      if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFFFFFF;
+      i += 3;
+    } else {
+      c = nextUtf8(utf8, i);
+    }
     const std::uint32_t code = t.code(c);  // none for what GBK cannot hold (or a malformed text)
-    if (code == 0) return false;
-    if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
-    out.push_back(static_cast<char>(code & 0xFF));
+    if (code == 0) {
+      ok = false;
+      break;
+    }
+    if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
+    *o++ = static_cast<char>(code & 0xFF);
   }
-  return true;
+  out.resize(static_cast<std::size_t>(o - out.data()));
+  return ok;
 }
 
 std::optional<std::string> utf8ToGbk(std::string_view utf8) {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
+#include "clock/clock_screen.h"
 #include "platform/screen.h"
 #include "state/game_state.h"
 
@@ -43,6 +45,23 @@ class PlayerScreen : public Screen {
   void load() override;
 
  private:
+  // A value's text ("饥饿值：" + value + "/1000"), built anew only when the value changes: the
+  // screen writes its values five times a second.
+  class ValueText {
+   public:
+    const std::string& text(const char* prefix, long long value, const char* suffix = "");
+
+   private:
+    long long value_ = 0;
+    bool built_ = false;
+    std::string text_;
+  };
+
+  StatusLineCache status_;  // the status line shown
+  ValueText hunger_, thirst_, health_, power_, gold_, luck_;
+  std::string levelLine_;  // the level line shown, for levelOf_ and expOf_
+  long long levelOf_ = 0, expOf_ = 0;
+  bool levelBuilt_ = false;
   void refresh();
   void needRule(Control& label, Integer& value);
   void healthRule();

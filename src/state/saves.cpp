@@ -1,8 +1,14 @@
 #include "state/saves.h"
 
+#include <algorithm>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -27,27 +33,116 @@ std::string fileName(const char* savePath) {
   return std::string(savePath).substr(std::string(savePath).rfind('/') + 1);
 }
 
-// CRC-32 (the polynomial of zip and PNG), four bytes a step.
+#if defined(__x86_64__)
+// CRC-32 of whole blocks of 16 bytes (at least 64) by carry-less multiplication, folding 64 bytes
+// a step (the method of Intel's paper "Fast CRC Computation for Generic Polynomials Using PCLMULQDQ
+// Instruction"); takes and gives the running value, before the final inversion.
+__attribute__((target("pclmul,sse4.1"))) std::uint32_t crcFold(const unsigned char* buf,
+                                                               std::size_t len, std::uint32_t crc) {
+  alignas(16) static const std::uint64_t k1k2[] = {0x0154442bd4, 0x01c6e41596};
+  alignas(16) static const std::uint64_t k3k4[] = {0x01751997d0, 0x00ccaa009e};
+  alignas(16) static const std::uint64_t k5k0[] = {0x0163cd6124, 0x0000000000};
+  alignas(16) static const std::uint64_t poly[] = {0x01db710641, 0x01f7011641};
+  __m128i x0, x1, x2, x3, x4, x5, x6, x7, x8, y5, y6, y7, y8;
+  x1 = _mm_loadu_si128((const __m128i*)(buf + 0x00));
+  x2 = _mm_loadu_si128((const __m128i*)(buf + 0x10));
+  x3 = _mm_loadu_si128((const __m128i*)(buf + 0x20));
+  x4 = _mm_loadu_si128((const __m128i*)(buf + 0x30));
+  x1 = _mm_xor_si128(x1, _mm_cvtsi32_si128(static_cast<int>(crc)));
+  x0 = _mm_load_si128((const __m128i*)k1k2);
+  buf += 64;
+  len -= 64;
+  while (len >= 64) {
+    x5 = _mm_clmulepi64_si128(x1, x0, 0x00);
+    x6 = _mm_clmulepi64_si128(x2, x0, 0x00);
+    x7 = _mm_clmulepi64_si128(x3, x0, 0x00);
+    x8 = _mm_clmulepi64_si128(x4, x0, 0x00);
+    x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
+    x2 = _mm_clmulepi64_si128(x2, x0, 0x11);
+    x3 = _mm_clmulepi64_si128(x3, x0, 0x11);
+    x4 = _mm_clmulepi64_si128(x4, x0, 0x11);
+    y5 = _mm_loadu_si128((const __m128i*)(buf + 0x00));
+    y6 = _mm_loadu_si128((const __m128i*)(buf + 0x10));
+    y7 = _mm_loadu_si128((const __m128i*)(buf + 0x20));
+    y8 = _mm_loadu_si128((const __m128i*)(buf + 0x30));
+    x1 = _mm_xor_si128(_mm_xor_si128(x1, x5), y5);
+    x2 = _mm_xor_si128(_mm_xor_si128(x2, x6), y6);
+    x3 = _mm_xor_si128(_mm_xor_si128(x3, x7), y7);
+    x4 = _mm_xor_si128(_mm_xor_si128(x4, x8), y8);
+    buf += 64;
+    len -= 64;
+  }
+  x0 = _mm_load_si128((const __m128i*)k3k4);
+  x5 = _mm_clmulepi64_si128(x1, x0, 0x00);
+  x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
+  x1 = _mm_xor_si128(_mm_xor_si128(x1, x2), x5);
+  x5 = _mm_clmulepi64_si128(x1, x0, 0x00);
+  x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
+  x1 = _mm_xor_si128(_mm_xor_si128(x1, x3), x5);
+  x5 = _mm_clmulepi64_si128(x1, x0, 0x00);
+  x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
+  x1 = _mm_xor_si128(_mm_xor_si128(x1, x4), x5);
+  while (len >= 16) {
+    x2 = _mm_loadu_si128((const __m128i*)buf);
+    x5 = _mm_clmulepi64_si128(x1, x0, 0x00);
+    x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
+    x1 = _mm_xor_si128(_mm_xor_si128(x1, x2), x5);
+    buf += 16;
+    len -= 16;
+  }
+  x2 = _mm_clmulepi64_si128(x1, x0, 0x10);
+  x3 = _mm_setr_epi32(~0, 0, ~0, 0);
+  x1 = _mm_srli_si128(x1, 8);
+  x1 = _mm_xor_si128(x1, x2);
+  x0 = _mm_loadl_epi64((const __m128i*)k5k0);
+  x2 = _mm_srli_si128(x1, 4);
+  x1 = _mm_and_si128(x1, x3);
+  x1 = _mm_clmulepi64_si128(x1, x0, 0x00);
+  x1 = _mm_xor_si128(x1, x2);
+  x0 = _mm_load_si128((const __m128i*)poly);
+  x2 = _mm_and_si128(x1, x3);
+  x2 = _mm_clmulepi64_si128(x2, x0, 0x10);
+  x2 = _mm_and_si128(x2, x3);
+  x2 = _mm_clmulepi64_si128(x2, x0, 0x00);
+  x1 = _mm_xor_si128(x1, x2);
+  return static_cast<std::uint32_t>(_mm_extract_epi32(x1, 1));
+}
+
+bool canFold() {
+  static const bool can = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+  return can;
+}
+#endif
+
+// CRC-32 (the polynomial of zip and PNG), eight bytes a step where blocks cannot be folded.
 std::uint32_t crc32(std::string_view bytes) {
   static const auto table = [] {
-    std::array<std::array<std::uint32_t, 256>, 4> t{};
+    std::array<std::array<std::uint32_t, 256>, 8> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
       std::uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
       t[0][i] = c;
     }
     for (std::uint32_t i = 0; i < 256; ++i)
-      for (std::size_t k = 1; k < 4; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+      for (std::size_t k = 1; k < 8; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     return t;
   }();
   std::uint32_t c = 0xFFFFFFFFu;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t n = bytes.size();
-  for (; n >= 4; n -= 4, p += 4) {
-    c ^= std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
-    c = table[3][c & 0xFF] ^ table[2][(c >> 8) & 0xFF] ^ table[1][(c >> 16) & 0xFF] ^
-        table[0][c >> 24];
+#if defined(__x86_64__)
+  if (n >= 64 && canFold()) {
+    const std::size_t blocks = n & ~std::size_t{15};
+    c = crcFold(p, blocks, c);
+    p += blocks;
+    n -= blocks;
+  }
+#endif
+  for (; n >= 8; n -= 8, p += 8) {
+    const std::uint32_t lo = c ^ (std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
+                                  std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
+    c = table[7][lo & 0xFF] ^ table[6][(lo >> 8) & 0xFF] ^ table[5][(lo >> 16) & 0xFF] ^
+        table[4][lo >> 24] ^ table[3][p[4]] ^ table[2][p[5]] ^ table[1][p[6]] ^ table[0][p[7]];
   }
   for (; n > 0; --n, ++p) c = table[0][(c ^ *p) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
@@ -204,6 +299,155 @@ bool saveLines(const GameState& s, std::vector<std::string> (&files)[4], std::st
   return true;
 }
 
+// Writes the records of a save straight into the GBK bytes of its files, in one pass: the same
+// bytes saveLines and gbkBytes make, but no line or field of its own on the way. False when a text
+// cannot be saved as it is (a quote or a line break in it, a character GBK cannot hold, the bag
+// incomplete): saveLines and gbkBytes then tell what is wrong.
+class SaveEncoder {
+ public:
+  // `room`: what the file takes at most, so that it is written in place without growing.
+  SaveEncoder(std::string& out, std::size_t room) : out_(out) {
+    out_.resize(room);
+    cur_ = out_.data();
+    end_ = cur_ + room;
+  }
+  ~SaveEncoder() { out_.resize(static_cast<std::size_t>(cur_ - out_.data())); }
+  SaveEncoder(const SaveEncoder&) = delete;
+  SaveEncoder& operator=(const SaveEncoder&) = delete;
+
+  SaveEncoder& text(std::string_view t) {
+    separate();
+    put('"');
+    // A bag holds the same few names many times over: each is converted once and remembered in a
+    // small table, found by its length and its first and last eight bytes.
+    std::uint64_t head = 0, tail = 0;
+    if (!t.empty()) std::memcpy(&head, t.data(), std::min<std::size_t>(t.size(), 8));
+    if (t.size() > 8) std::memcpy(&tail, t.data() + t.size() - 8, 8);
+    std::uint64_t key = (head ^ (tail * 0x9E3779B97F4A7C15u) ^ t.size()) * 0xFF51AFD7ED558CCDu;
+    key ^= key >> 29;
+    Encoded* e = nullptr;
+    for (std::size_t probe = 0; probe < 8 && e == nullptr; ++probe) {
+      Encoded& slot = encoded_[(key + probe) % encoded_.size()];
+      if (!slot.used) {
+        slot.used = true;
+        slot.text = t;
+        slot.ok = fitsRecord(t) && appendGbk(slot.bytes, t);
+      }
+      if (slot.text == t) e = &slot;
+    }
+    if (e == nullptr) {  // too many names to remember
+      scratch_.clear();
+      ok_ = ok_ && fitsRecord(t) && appendGbk(scratch_, t);
+      put(scratch_);
+    } else {
+      ok_ = ok_ && e->ok;
+      put(e->bytes);
+    }
+    put('"');
+    return *this;
+  }
+  SaveEncoder& number(long long v) {
+    separate();
+    room(24);
+    cur_ = std::to_chars(cur_, cur_ + 24, v).ptr;
+    return *this;
+  }
+  SaveEncoder& boolean(bool b) {
+    separate();
+    put(b ? "#TRUE#" : "#FALSE#");
+    return *this;
+  }
+  void endLine() {
+    put(CRLF);
+    first_ = true;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  void separate() {
+    if (!first_) put(',');
+    first_ = false;
+  }
+  void room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - cur_) < n) grow(n);
+  }
+  void grow(std::size_t n) {
+    const auto used = static_cast<std::size_t>(cur_ - out_.data());
+    out_.resize(2 * out_.size() + n);
+    cur_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+  }
+  void put(char c) {
+    room(1);
+    *cur_++ = c;
+  }
+  void put(std::string_view bytes) {
+    room(bytes.size());
+    std::memcpy(cur_, bytes.data(), bytes.size());
+    cur_ += bytes.size();
+  }
+  struct Encoded {
+    std::string_view text;  // a text of the state, which outlives the encoder
+    std::string bytes;      // its GBK bytes
+    bool ok = false;
+    bool used = false;
+  };
+  std::string& out_;
+  char* cur_;
+  char* end_;
+  std::array<Encoded, 256> encoded_;
+  std::string scratch_;
+  bool first_ = true;
+  bool ok_ = true;
+};
+
+bool encodeSave(const GameState& s, std::string (&files)[4]) {
+  for (auto& f : files) f.clear();
+  if (!fitsRecord(s.PlayerName)) return false;
+  {
+    // The main record, exactly as mainRecord writes it.
+    const std::string line = mainRecord(s);
+    if (!appendGbk(files[0], line)) return false;
+    files[0] += CRLF;
+  }
+  // Each file is written in room enough for it: GBK is never longer than UTF-8.
+  const auto items = static_cast<std::size_t>(std::max<int>(s.BagItemCount, 0));
+  if (items > s.BagItemName.size() || items > s.BagItemInfo.size()) return false;
+  std::size_t room = 0;
+  for (std::size_t i = 0; i < items; ++i)
+    room += s.BagItemName[i].size() + s.BagItemInfo[i].size() + 7;
+  bool ok = true;
+  {
+    SaveEncoder props(files[1], room);
+    for (std::size_t i = 0; i < items; ++i) {
+      props.text(s.BagItemName[i]).text(s.BagItemInfo[i]);
+      props.endLine();
+    }
+    ok = props.ok();
+  }
+  const auto foods = static_cast<std::size_t>(std::max<int>(s.BagFoodCount, 0));
+  if (foods > s.BagFoodName.size() || foods > s.BagFoodHunger.size() ||
+      foods > s.BagFoodThirst.size())
+    return false;
+  room = 0;
+  for (std::size_t j = 0; j < foods; ++j) room += s.BagFoodName[j].size() + 20;
+  {
+    SaveEncoder food(files[2], room);
+    for (std::size_t j = 0; j < foods; ++j) {
+      food.text(s.BagFoodName[j]).number(s.BagFoodHunger[j]).number(s.BagFoodThirst[j]);
+      food.endLine();
+    }
+    ok = ok && food.ok();
+  }
+  SaveEncoder tasks(files[3], s.TaskTitle.size() * 16);
+  for (std::size_t k = 0; k < s.TaskTitle.size(); ++k) {
+    tasks.boolean(k < s.TaskDone.size() && s.TaskDone[k])
+        .boolean(k < s.TaskOpen.size() && s.TaskOpen[k]);
+    tasks.endLine();
+  }
+  return ok;
+}
+
 // Finishes or clears what an earlier save left: a working file that the check file vouches for
 // takes its ".qrsv" name (that save had been committed); any other working file is left over
 // from a save that never was, and goes. False (with error) when the folder could not be put in
@@ -288,8 +532,8 @@ void takeSaved(GameState& from, GameState& to) {
 }
 
 // Drops blank lines after the last record: they are harmless.
-void dropTrailingBlanks(std::vector<std::string>& lines) {
-  while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string::npos)
+void dropTrailingBlanks(std::vector<std::string_view>& lines) {
+  while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string_view::npos)
     lines.pop_back();
 }
 
@@ -307,7 +551,8 @@ enum class Found {
 // other name.
 struct SaveBytes {
   std::string bytes[4];
-  bool checked = false;  // the check file is there
+  std::optional<CheckEntry> sums[4];  // of bytes, where already computed
+  bool checked = false;               // the check file is there
   std::optional<Check> check;
 };
 
@@ -328,9 +573,13 @@ Found readSaveBytes(const SavePaths& p, SaveBytes& out, std::string* error) {
           if (error) *error = p.name(p.working[f]) + "：" + why;
           return Found::Unreadable;
         }
-        if (bytes && checkOf(*bytes) == (*out.check)[idx]) {
-          out.bytes[f] = std::move(*bytes);
-          continue;
+        if (bytes) {
+          const CheckEntry sum = checkOf(*bytes);
+          if (sum == (*out.check)[idx]) {
+            out.bytes[f] = std::move(*bytes);
+            out.sums[f] = sum;
+            continue;
+          }
         }
       }
     }
@@ -344,7 +593,8 @@ Found readSaveBytes(const SavePaths& p, SaveBytes& out, std::string* error) {
       if (error) *error = p.name(p.file[f]) + "：" + why;
       return refused ? Found::Refused : Found::Unreadable;
     }
-    if (out.checked && (!out.check || checkOf(*bytes) != (*out.check)[idx])) {
+    if (out.checked && out.check) out.sums[f] = checkOf(*bytes);
+    if (out.checked && (!out.check || *out.sums[f] != (*out.check)[idx])) {
       if (matched && error) *error = p.name(p.file[f]) + " 与 " + p.name(p.check) + " 不符";
       matched = false;
     }
@@ -357,22 +607,25 @@ Found readSaveBytes(const SavePaths& p, SaveBytes& out, std::string* error) {
 // line at fault) when a file is not GBK or a field does not fit.
 bool parseSave(const SavePaths& p, const SaveBytes& in, std::size_t tasks, GameState& s,
                std::string* error) {
-  std::vector<std::string> lines[4];
+  // Each file converted whole, its records read where they lie in the text.
+  std::string text[4];
+  std::vector<std::string_view> lines[4];
   for (int f = 0; f < 4; ++f) {
     std::string why;
-    auto read = gbkLines(in.bytes[f], &why);
+    auto read = gbkText(in.bytes[f], &why);
     if (!read) {
       if (error) *error = p.name(p.file[f]) + "：" + why;
       return false;
     }
-    lines[f] = std::move(*read);
+    text[f] = std::move(*read);
+    lines[f] = textLines(text[f]);
     dropTrailingBlanks(lines[f]);
   }
   auto damaged = [&](int f, std::size_t line) {
     if (error) *error = p.name(p.file[f]) + " 第" + num(static_cast<long long>(line + 1)) + "行";
     return false;
   };
-  if (lines[0].size() != 1 || !readMainRecord(lines[0][0], s)) return damaged(0, 0);
+  if (lines[0].size() != 1 || !readMainRecord(std::string(lines[0][0]), s)) return damaged(0, 0);
 
   // The bag counts are 16-bit values.
   if (lines[1].size() > 32767) return damaged(1, 32767);
@@ -443,7 +696,8 @@ bool backupCandidate(Game& game, const SavePaths& p, std::optional<Check>& out,
     return true;  // missing or refused: the backup keeps the save it holds
   }
   Check check;
-  for (std::size_t f = 0; f < 4; ++f) check[f] = checkOf(bytes.bytes[f]);
+  for (std::size_t f = 0; f < 4; ++f)
+    check[f] = bytes.sums[f] ? *bytes.sums[f] : checkOf(bytes.bytes[f]);
   out = check;
   return true;
 }
@@ -462,20 +716,23 @@ SaveResult WriteSave(Game& game, std::string* error) {
     return SaveResult::NotSaved;
   }
   const SavePaths p(game, kCurrentFolder), b(game, kBackupFolder);
-  std::vector<std::string> lines[4];
-  if (!saveLines(game.state, lines, error)) return SaveResult::NotSaved;
   std::string bytes[4];
-  Check check;
-  for (int f = 0; f < 4; ++f) {
-    std::string why;
-    auto gbk = gbkBytes(lines[f], &why);
-    if (!gbk) {
-      if (error) *error = fileName(kSaveFiles[f]) + " " + why + "。";
-      return SaveResult::NotSaved;
+  if (!encodeSave(game.state, bytes)) {
+    // Something cannot be saved: the careful way says what.
+    std::vector<std::string> lines[4];
+    if (!saveLines(game.state, lines, error)) return SaveResult::NotSaved;
+    for (int f = 0; f < 4; ++f) {
+      std::string why;
+      auto gbk = gbkBytes(lines[f], &why);
+      if (!gbk) {
+        if (error) *error = fileName(kSaveFiles[f]) + " " + why + "。";
+        return SaveResult::NotSaved;
+      }
+      bytes[f] = std::move(*gbk);
     }
-    bytes[f] = std::move(*gbk);
-    check[static_cast<std::size_t>(f)] = checkOf(bytes[f]);
   }
+  Check check;
+  for (std::size_t f = 0; f < 4; ++f) check[f] = checkOf(bytes[f]);
 
   // The folders and the names of the save must be what they seem before anything changes.
   auto refuse = [&](const std::string& what) {

@@ -2,6 +2,8 @@
 // blinking dots and the task boxes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "camp_fixture.h"
 
 namespace thl::test {
@@ -17,6 +19,35 @@ TEST_F(CampTest, LoadingShowsTheCampInformation) {
   EXPECT_EQ(camp().Label2.caption(), "Label1");
   host.advance(200);
   EXPECT_EQ(camp().Label2.caption(), "小明  生存第1天   时间：08:00");
+}
+
+// The status line is built anew only when something it shows changes: each of those things shows
+// by the next round of its timer, 200 ms later.
+TEST_F(CampTest, TheStatusLineFollowsEachThingItShows) {
+  struct Case {
+    const char* why;
+    std::function<void(GameState&)> change;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"a new name (the rename card)", [](GameState& g) { g.PlayerName = "小红"; },
+       "小红  生存第1天   时间：08:00"},
+      {"a name of the same length", [](GameState& g) { g.PlayerName = "小绿"; },
+       "小绿  生存第1天   时间：08:00"},
+      {"the day", [](GameState& g) { g.Day = 12; }, "小绿  生存第12天   时间：08:00"},
+      {"the hour's tens", [](GameState& g) { g.HourTens = 1; }, "小绿  生存第12天   时间：18:00"},
+      {"the hour's units", [](GameState& g) { g.HourUnits = 3; }, "小绿  生存第12天   时间：13:00"},
+      {"the minute's tens", [](GameState& g) { g.MinuteTens = 4; },
+       "小绿  生存第12天   时间：13:40"},
+      {"the minute's units", [](GameState& g) { g.MinuteUnits = 7; },
+       "小绿  生存第12天   时间：13:47"},
+  };
+  host.advance(200);
+  for (const Case& c : cases) {
+    c.change(s());
+    host.advance(200);
+    EXPECT_EQ(camp().Label2.caption(), c.shown) << c.why;
+  }
 }
 
 TEST_F(CampTest, EachPanelLabelShowsItsPanel) {

@@ -300,6 +300,32 @@ TEST_F(ClockTest, PlaySoundCutsOffTheLastEffect) {
   EXPECT_EQ(host.media.size(), n);
 }
 
+// Hour and Minute are read from the text of the tens followed by the text of the units, whatever
+// the digits hold (the console can write any of them; one carry a tick leaves a units digit of 10
+// or more as it is).
+TEST_F(ClockTest, HourAndMinuteAreTheTextOfTheirDigits) {
+  struct Case {
+    const char* why;
+    int hourTens, hourUnits, minuteTens, minuteUnits;
+    int hour, minute;
+  } cases[] = {
+      {"plain digits", 1, 7, 4, 2, 17, 42},
+      {"a units digit left at 15 after its carry", 1, 2, 3, 25, 12, 415},
+      {"a negative tens digit", -1, 3, 0, 5, -13, 5},
+      {"tens of more than one digit", 12, 3, 5, 9, 123, 59},
+  };
+  for (const Case& c : cases) {
+    s().HourTens = c.hourTens;
+    s().HourUnits = c.hourUnits;
+    s().MinuteTens = c.minuteTens;
+    s().MinuteUnits = c.minuteUnits;
+    s().SleptFlag = true;
+    host.advance(500);
+    EXPECT_EQ(s().Hour, c.hour) << c.why;
+    EXPECT_EQ(s().Minute, c.minute) << c.why;
+  }
+}
+
 TEST_F(ClockTest, ALoadedTimeRebuildsTheDigits) {
   struct Case {
     std::int16_t hour, minute;

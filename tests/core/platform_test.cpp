@@ -407,3 +407,61 @@ TEST_F(PlatformTest, DrawsAreIntOfRndTimesNPlusA) {
 
 }  // namespace
 }  // namespace thl::test
+
+namespace thl::test {
+namespace {
+
+// A front end that keeps what it is told of lists and captions, and takes the rows written only
+// when the test says so, as a window does when the handler returns.
+class ListeningHost : public HeadlessHost {
+ public:
+  void rowsChanged(Control&) override { ++rowsTold; }
+  void controlChanged(Control&, Prop what) override { captionsTold += what == Prop::Caption; }
+  int rowsTold = 0;
+  int captionsTold = 0;
+};
+
+class ListScreen : public Screen {
+ public:
+  explicit ListScreen(Game& g)
+      : Screen(g, "list", "list", 3000, 3000),
+        list(addList("List1", {0, 0, 1000, 1000})),
+        label(addLabel("Label1", "", {0, 1000, 1000, 300})) {}
+  Control& list;
+  Control& label;
+};
+
+TEST(FrontEnd, HearsOfARunOfRowsOnceAndOfACaptionOnlyWhenItChanges) {
+  ListeningHost host;
+  Game game(host, fs::temp_directory_path());
+  game.registerScreen("list", [](Game& g) { return std::make_shared<ListScreen>(g); });
+  auto& s = *static_cast<ListScreen*>(game.show("list"));
+
+  // A run of writes, in any order, is told once; its span is every row written.
+  for (std::size_t i : {7u, 3u, 9u, 4u}) s.list.setRow(i, "行" + std::to_string(i));
+  EXPECT_EQ(host.rowsTold, 1);
+  const Control::RowSpan span = s.list.takeChangedRows();
+  EXPECT_EQ(span.first, 3u);
+  EXPECT_EQ(span.end, 10u);
+  EXPECT_EQ(s.list.rows().size(), 10u);
+  // Taken: the next write is told again, with its own span only.
+  s.list.setRow(5, "五");
+  EXPECT_EQ(host.rowsTold, 2);
+  const Control::RowSpan next = s.list.takeChangedRows();
+  EXPECT_EQ(next.first, 5u);
+  EXPECT_EQ(next.end, 6u);
+  EXPECT_EQ(s.list.takeChangedRows().end, 0u);  // nothing since
+
+  // The same caption again reaches no window, but its change event fires every time.
+  int changes = 0;
+  s.label.onChange = [&] { ++changes; };
+  const int before = host.captionsTold;
+  s.label.setCaption("状态");
+  s.label.setCaption("状态");
+  s.label.setCaption("状态 ");
+  EXPECT_EQ(host.captionsTold - before, 2);
+  EXPECT_EQ(changes, 3);
+}
+
+}  // namespace
+}  // namespace thl::test

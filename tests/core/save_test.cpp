@@ -117,6 +117,26 @@ TEST_F(SaveTest, TheFilesOfARichGameByteForByte) {
   EXPECT_EQ(files(), kWhole);  // no working file is left
 }
 
+// Names that repeat are converted once and written again; names alike in length, first and last
+// byte but not in between must each keep their own bytes, in any order.
+TEST_F(SaveTest, RepeatedAndLookAlikeNamesKeepTheirOwnBytes) {
+  GameState& st = s();
+  st.BagItemName = {"甲乙丙", "甲丁丙", "甲乙丙", "甲丁丙"};
+  st.BagItemInfo = {"说明一", "说明二", "说明一", "说明三"};
+  st.BagItemCount = 4;
+  st.BagFoodName = {"精*甲乙丙", "精*甲丁丙", "精*甲丁丙", "精*甲乙丙"};
+  st.BagFoodHunger = {1, 2, 3, 4};
+  st.BagFoodThirst = {-1, -2, -3, -4};
+  st.BagFoodCount = 4;
+  ASSERT_TRUE(save());
+  EXPECT_EQ(readBytes(file("IDL.qrsv")),
+            *utf8ToGbk("\"甲乙丙\",\"说明一\"\r\n\"甲丁丙\",\"说明二\"\r\n\"甲乙丙\",\"说明一\"\r\n"
+                       "\"甲丁丙\",\"说明三\"\r\n"));
+  EXPECT_EQ(readBytes(file("IDF.qrsv")),
+            *utf8ToGbk("\"精*甲乙丙\",1,-1\r\n\"精*甲丁丙\",2,-2\r\n\"精*甲丁丙\",3,-3\r\n"
+                       "\"精*甲乙丙\",4,-4\r\n"));
+}
+
 TEST_F(SaveTest, TheMainRecordOfANewGame) {
   Empet(s());
   BuildTasks(s());

@@ -109,6 +109,46 @@ TEST_F(AudioTest, SoundsPlaySideBySideAndEnd) {
   EXPECT_TRUE(music->stopped());
 }
 
+// A silent game keeps no sound device open (its audio thread would wake the game many times a
+// second): the device opens when a sound is to play and closes a moment after the last one ends.
+TEST_F(AudioTest, TheDeviceIsOpenOnlyWhileSomethingPlays) {
+  writeWav(path("blip.wav"), 0.3);
+  auto engine = AudioEngine::acquire();
+  ASSERT_TRUE(engine->waitReady(30000));
+  EXPECT_TRUE(waitUntil([&] { return !engine->outputOpen(); }));
+  auto device = engine->createDevice();
+  ASSERT_TRUE(device->open(path("blip.wav")));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    device->play();
+    EXPECT_FALSE(device->stopped());
+    EXPECT_TRUE(waitUntil([&] { return engine->outputOpen(); }));
+    EXPECT_TRUE(waitUntil([&] { return device->stopped(); }));
+    EXPECT_TRUE(waitUntil([&] { return !engine->outputOpen(); }));
+  }
+}
+
+// Music (a long file) is streamed, one music at a time: music started on another player ends
+// the one playing, and effects play beside it.
+TEST_F(AudioTest, OneMusicAtATimeWithEffectsBesideIt) {
+  writeWav(path("first.wav"), 30);
+  writeWav(path("second.wav"), 30);
+  writeWav(path("effect.wav"), 0.5);
+  auto engine = AudioEngine::acquire();
+  auto first = engine->createDevice(), second = engine->createDevice();
+  auto effect = engine->createDevice();
+  ASSERT_TRUE(first->open(path("first.wav")));
+  ASSERT_TRUE(second->open(path("second.wav")));
+  ASSERT_TRUE(effect->open(path("effect.wav")));
+  first->play();
+  effect->play();
+  EXPECT_TRUE(waitUntil([&] { return effect->stopped(); }));
+  EXPECT_FALSE(first->stopped());
+  second->play();
+  EXPECT_TRUE(waitUntil([&] { return first->stopped(); }));
+  EXPECT_FALSE(second->stopped());
+}
+
 TEST_F(AudioTest, Mp3FilesPlay) {
   const QString lame = QStandardPaths::findExecutable("lame");
   if (lame.isEmpty()) GTEST_SKIP() << "lame is not installed";

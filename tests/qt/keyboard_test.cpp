@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QFocusFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -75,6 +76,10 @@ TEST_F(KeyboardTest, ANewGameStartsWithTheKeysAlone) {
   const QFocusFrame* mark = markAround(view(*camp, "Label1"));
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(mark->palette().color(QPalette::WindowText), QColor(0, 160, 160));
+  // And the game's style draws it: the ring's pixels are the label's colour.
+  const QImage ring = const_cast<QFocusFrame*>(mark)->grab().toImage();
+  ASSERT_FALSE(ring.isNull());
+  EXPECT_EQ(ring.pixelColor(1, ring.height() / 2), QColor(0, 160, 160));
   press(campWindow, Qt::Key_Tab);
   QWidget* explore = view(*camp, "Label4");  // 外出探索
   ASSERT_TRUE(focused(explore));

@@ -1,5 +1,10 @@
 // The game as it starts, saying the scale its title window is drawn at and the window's size in
-// the monitor's pixels ("SCALE WIDTHxHEIGHT"), then quitting.
+// the monitor's pixels ("SCALE WIDTHxHEIGHT"), then quitting. It runs in a program folder of its
+// own (the game's data, an empty save folder), so a game being played from the build folder
+// meanwhile is no second copy of it.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
 
@@ -7,6 +12,13 @@
 #include "qt_host.h"
 
 int main(int argc, char** argv) {
+  QTemporaryDir folder;
+  if (!folder.isValid() ||
+      !QFile::link(QStringLiteral(THL_APP_DIR "/date"), folder.filePath("date")) ||
+      !QDir(folder.path()).mkdir(QStringLiteral("memories"))) {
+    std::fprintf(stderr, "scale probe: cannot make a program folder\n");
+    return 3;
+  }
   thl::ProgramHooks hooks;
   hooks.titleShown = [](thl::QtHost& host, QWidget* title) {
     const double scale = title->devicePixelRatioF();
@@ -14,5 +26,5 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     host.quit();
   };
-  return thl::runProgram(argc, argv, hooks, THL_APP_DIR);
+  return thl::runProgram(argc, argv, hooks, folder.path());
 }

@@ -354,9 +354,10 @@ TEST_F(WindowTest, ListRowsAndSelectionFollowTheControl) {
   EXPECT_TRUE(w->selectionModel()->selectedIndexes().isEmpty());
 }
 
-// What a handler writes into a list shows when it returns, in one pass: only the rows that
-// really changed are announced, rows that came or went are inserted or removed, a list that
-// mostly came or went is reset, and the game's selection is shown again afterwards.
+// What a handler writes into a list shows when it returns, in one pass: the span of rows written
+// is announced once, rows that came or went are inserted or removed, a list that mostly came or
+// went is reset, and the game's selection is shown again afterwards. The view reads the game's
+// own rows, and hears nothing while the handler runs.
 TEST_F(WindowTest, AHandlersRowsReachTheListInOnePass) {
   struct Case {
     const char* why;
@@ -389,7 +390,7 @@ TEST_F(WindowTest, AHandlersRowsReachTheListInOnePass) {
       {"rows written again with their own text",
        [](Control& l) { l.setRow(1, "b"); },
        {"a", "b", "c", "d"},
-       {},
+       {"changed 1-1"},
        3},
       {"a row past the end",
        [](Control& l) { l.setRow(5, "f\r\ng"); },
@@ -403,7 +404,7 @@ TEST_F(WindowTest, AHandlersRowsReachTheListInOnePass) {
          l.setListIndex(0);
        },
        {"a", "b", "x"},
-       {"remove 3-3", "changed 2-2"},
+       {"remove 3-3", "changed 0-2"},
        0},
       {"cleared", [](Control& l) { l.clearRows(); }, {}, {"reset"}, -1},
       {"filled far past its end",
@@ -446,7 +447,8 @@ TEST_F(WindowTest, AHandlersRowsReachTheListInOnePass) {
     announced.clear();
     host.run([&] {
       c.write(*list);
-      EXPECT_EQ(rowsOf(w), before);  // nothing shows while the handler runs
+      EXPECT_TRUE(announced.empty());  // nothing reaches the view while the handler runs
+      EXPECT_EQ(model->rowCount(), before.size());
     });
     EXPECT_EQ(rowsOf(w), c.shown);
     EXPECT_EQ(announced, c.announced);
@@ -489,6 +491,33 @@ TEST_F(WindowTest, TextsKeepTheirLineBreaksAndCheckBoxesTheirValue) {
   EXPECT_EQ(view(*tip)->toolTip(), QString("提示文字"));
   tip->setEnabled(false);
   EXPECT_FALSE(view(*tip)->isEnabled());
+}
+
+}  // namespace
+}  // namespace thl::test
+
+namespace thl::test {
+namespace {
+
+// The program's first frame shows its pictures without waiting for the font work: texts are held
+// until that frame is on the screen, then the rest of the font work runs, once, and they show.
+TEST_F(WindowTest, TextsWaitForTheFirstFrameAndTheFontWorkRunsOnce) {
+  int fontWork = 0;
+  host.holdTextsUntilFirstFrame([&] {
+    EXPECT_TRUE(host.textsHeld());  // before any text is drawn
+    ++fontWork;
+  });
+  Control* label = nullptr;
+  show("字", 3000, 3000, [&](Sandbox& s) { label = &s.addLabel("L", "文字", {0, 0, 1500, 300}); });
+  EXPECT_TRUE(host.textsHeld());
+  EXPECT_EQ(fontWork, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !host.textsHeld(); }, 30000));
+  EXPECT_EQ(fontWork, 1);
+  show("字二", 3000, 3000, [](Sandbox& s) { s.addLabel("L", "又", {0, 0, 1500, 300}); });
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window(label->screen())));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fontWork, 1);
+  EXPECT_FALSE(host.textsHeld());
 }
 
 }  // namespace
