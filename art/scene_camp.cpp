@@ -136,8 +136,7 @@ void drawWatchtower(QPainter& p, QPointF base) {
 // red text, in a tooled border with bronze rules and brass corners, casting a shadow on the scene.
 void paintNightPanel(QPainter& p, const PaintedFrame& f) {
   const QRectF r = f.rect;
-  drawBlurred(p, 10,
-              [&](QPainter& sp) { sp.fillRect(r.translated(4, 6), QColor(0, 0, 0, 170)); });
+  drawBlurred(p, 10, [&](QPainter& sp) { sp.fillRect(r.translated(4, 6), QColor(0, 0, 0, 170)); });
   const int w = static_cast<int>(r.width()), h = static_cast<int>(r.height());
   const double b = f.border;
   QImage body = makeImageAt(w, h, scaleOn(p), Qt::black);
