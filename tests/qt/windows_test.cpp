@@ -590,7 +590,7 @@ TEST_F(WindowTest, TextsWaitForTheFirstFrameAndTheFontWorkRunsOnce) {
 class AtTwiceTheScale : public QtHostTest {
  protected:
   void SetUp() override {
-    if (qApp->devicePixelRatio() != 2) GTEST_SKIP() << "runs with QT_SCALE_FACTOR=2";
+    ASSERT_EQ(qApp->devicePixelRatio(), 2) << "runs with QT_SCALE_FACTOR=2, as ctest runs it";
   }
   // A picture at the screen's own scale in one colour, and beside it at twice the scale in
   // columns of two colours, each a pixel of the display wide.
