@@ -514,7 +514,7 @@ void ImageView::showEvent(QShowEvent* e) {
 
 void ImageView::paintEvent(QPaintEvent* e) {
   // On a monitor of another scale than the picture was decoded for: the picture for its pixels.
-  if (decoded_ && ratio_ != devicePixelRatioF()) decode();
+  if (decoded_ && !path_.empty() && ratio_ != devicePixelRatioF()) decode();
   LabelView::paintEvent(e);
 }
 
