@@ -1,6 +1,8 @@
 // thl_artgen OUTPUT_DIR [--lame PATH]
 // Paints every picture and synthesises every sound of the game into OUTPUT_DIR/date/..., then
 // checks that each file is there with the right size. Exits non-zero on any failure.
+// Every picture of a screen is painted twice: at the screen's own size, and at twice it beside it
+// ("name@2x.jpg") for displays at twice the scale.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,9 +14,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -44,10 +49,40 @@ void clearAvxUpperState() {}
 
 const QString kIconSvg = QStringLiteral("date/ui/icon.svg");
 
+// A picture, its size in the screen's pixels and how it is painted at a scale.
 struct Picture {
   QString path;
   QSize size;
-  std::function<QImage()> paint;
+  std::function<QImage(int scale)> paint;
+  bool atTwice = true;  // also painted at twice the scale (not the icons, which come in sizes)
+};
+
+// The scales every picture of a screen is painted at.
+constexpr int kScales[] = {1, 2};
+
+// Where the picture at a scale is written: "name@2x.jpg" beside "name.jpg".
+QString pathAt(const QString& path, int scale) {
+  if (scale == 1) return path;
+  const qsizetype dot = path.lastIndexOf('.');
+  return path.left(dot) + QStringLiteral("@%1x").arg(scale) + path.mid(dot);
+}
+
+// A scene painted once at each scale and shared by the pictures cut from it, whichever painting
+// thread asks for it first.
+class SharedScene {
+ public:
+  explicit SharedScene(std::function<QImage(int scale)> paint) : paint_(std::move(paint)) {}
+  QImage at(int scale) {
+    const std::lock_guard lock(mutex_);
+    QImage& painted = painted_[scale];
+    if (painted.isNull()) painted = paint_(scale);
+    return painted;
+  }
+
+ private:
+  std::function<QImage(int scale)> paint_;
+  std::mutex mutex_;
+  std::map<int, QImage> painted_;
 };
 
 struct SoundFile {
@@ -67,20 +102,22 @@ std::vector<Picture> pictures() {
   const auto settings = std::make_shared<const ScreenLayout>("设置");
   const auto sleep = std::make_shared<const ScreenLayout>("睡觉");
   const auto map = std::make_shared<const ScreenLayout>("地图");
-  // The map is painted once: its background and every place's picture are cut from it.
-  const auto mapScene = std::make_shared<QImage>();
-  const auto scene = [map, mapScene] {
-    if (mapScene->isNull()) *mapScene = paintMapScene(*map);
-    return *mapScene;
-  };
-  const auto monster = [](Monster m) { return [m] { return paintMonster(m); }; };
+  // The map is painted once at each scale: its background and every place's picture are cut
+  // from it. The title too: the title screen's two pictures and the eyes' ground are the same.
+  const auto mapScene =
+      std::make_shared<SharedScene>([map](int scale) { return paintMapScene(*map, scale); });
+  const auto scene = [mapScene](int scale) { return mapScene->at(scale); };
+  const auto titleScene =
+      std::make_shared<SharedScene>([title](int scale) { return paintTitle(*title, 0.25, scale); });
+  const auto titlePicture = [titleScene](int scale) { return titleScene->at(scale); };
+  const auto monster = [](Monster m) { return [m](int scale) { return paintMonster(m, scale); }; };
   const auto flicker = [title](double storm) {
-    return [title, storm] { return paintTitleFlicker(*title, storm); };
+    return [title, storm](int scale) { return paintTitleFlicker(*title, storm, scale); };
   };
   const QSize flickerSize = title->at("Image2").rect.size().toSize();
   const ControlBox& eyes = title->at("Image1");
   std::vector<Picture> all = {
-      {"date/backpicture/大背景.jpg", {900, 600}, [title] { return paintTitle(*title); }},
+      {"date/backpicture/大背景.jpg", {900, 600}, titlePicture},
       {"date/backpicture/背景20.jpg", flickerSize, flicker(0.2)},
       {"date/backpicture/背景40.jpg", flickerSize, flicker(0.4)},
       {"date/backpicture/背景60.jpg", flickerSize, flicker(0.6)},
@@ -92,25 +129,32 @@ std::vector<Picture> pictures() {
       {"date/game/monster/怪2.jpg", {80, 76}, monster(Monster::Brute)},
       {"date/game/monster/鬼1.jpg", {80, 76}, monster(Monster::PaleGhost)},
       {"date/game/monster/鬼2.jpg", {80, 76}, monster(Monster::RedGhost)},
-      {"date/ui/title_design.jpg", {900, 600}, [title] { return paintTitle(*title); }},
-      {fileOf(eyes), eyes.rect.size().toSize(), [title] { return paintEyes(*title); }},
-      {"date/ui/sleep.jpg", {450, 317}, [sleep] { return paintSleep(*sleep); }},
-      {"date/ui/camp_bg.jpg", {900, 600}, [camp] { return paintCampBackground(*camp); }},
+      {"date/ui/title_design.jpg", {900, 600}, titlePicture},
+      {fileOf(eyes), eyes.rect.size().toSize(),
+       [title, titleScene](int scale) { return paintEyes(*title, titleScene->at(scale), scale); }},
+      {"date/ui/sleep.jpg", {450, 317}, [sleep](int scale) { return paintSleep(*sleep, scale); }},
+      {"date/ui/camp_bg.jpg",
+       {900, 600},
+       [camp](int scale) { return paintCampBackground(*camp, scale); }},
       {"date/ui/map_bg.jpg", {900, 600}, scene},
-      {"date/ui/player_bg.jpg", {900, 600}, [player] { return paintPlayerBackground(*player); }},
+      {"date/ui/player_bg.jpg",
+       {900, 600},
+       [player](int scale) { return paintPlayerBackground(*player, scale); }},
       {"date/ui/settings_bg.jpg",
        {318, 201},
-       [settings] { return paintSettingsBackground(*settings); }},
+       [settings](int scale) { return paintSettingsBackground(*settings, scale); }},
   };
   for (const ControlBox& c : map->controls()) {
     if (c.kind != thl::ControlKind::Image || c.picture.empty()) continue;
     const QRect at = c.rect.toRect();
-    all.push_back({fileOf(c), at.size(), [scene, at] { return scene().copy(at); }});
+    all.push_back({fileOf(c), at.size(),
+                   [scene, at](int scale) { return scene(scale).copy(atScale(at, scale)); }});
   }
   for (int size : {THL_ICON_SIZES})
-    all.push_back({QStringLiteral("date/ui/icon-%1.png").arg(size), {size, size}, [size] {
-                     return paintAppIcon(size);
-                   }});
+    all.push_back({QStringLiteral("date/ui/icon-%1.png").arg(size),
+                   {size, size},
+                   [size](int) { return paintAppIcon(size); },
+                   false});
   return all;
 }
 
@@ -166,17 +210,33 @@ class Generator {
       writeWav(coinSound(), "date/backmusic/get1.wav", 0.3, 0.5);
     });
 
-    bool painted = true;
-    for (const Picture& pic : pictures()) {
+    // The pictures are painted on this thread and one more, each taking the next one not yet
+    // taken, the larger scale first so that neither is left with a long one at the end; every
+    // picture comes out the same whichever thread paints it.
+    const std::vector<Picture> all = pictures();
+    std::vector<std::pair<const Picture*, int>> jobs;
+    for (auto scale = std::rbegin(kScales); scale != std::rend(kScales); ++scale)
+      for (const Picture& pic : all)
+        if (*scale == 1 || pic.atTwice) jobs.emplace_back(&pic, *scale);
+    std::atomic<size_t> next = 0;
+    std::atomic<bool> painted = true;
+    const auto paintSome = [&] {
       clearAvxUpperState();
-      const QImage img = pic.paint();
-      const QString path = out_ + "/" + pic.path;
-      if (img.size() != pic.size) {
-        painted = fail(pic.path + ": painted at the wrong size");
-      } else if (!(pic.path.endsWith(".png") ? img.save(path, "PNG") : saveJpeg(img, path))) {
-        painted = fail("cannot write " + path);
+      for (size_t i = next++; i < jobs.size(); i = next++) {
+        const auto [pic, scale] = jobs[i];
+        const QImage img = pic->paint(scale);
+        const QString file = pathAt(pic->path, scale);
+        const QString path = out_ + "/" + file;
+        if (img.size() != pic->size * scale) {
+          painted = fail(file + ": painted at the wrong size");
+        } else if (!(file.endsWith(".png") ? img.save(path, "PNG") : saveJpeg(img, path))) {
+          painted = fail("cannot write " + path);
+        }
       }
-    }
+    };
+    std::thread painting(paintSome);
+    paintSome();
+    painting.join();
     // The icon for any size, as the desktops' icon themes also take it.
     QFile svg(out_ + "/" + kIconSvg);
     const QByteArray drawing = appIconSvg();
@@ -227,13 +287,17 @@ class Generator {
   bool verify() {
     bool ok = true;
     for (const Picture& pic : pictures()) {
-      QImageReader reader(out_ + "/" + pic.path);
-      const QImage img = reader.read();
-      if (img.isNull() || img.size() != pic.size) {
-        ok = fail(QStringLiteral("%1: unreadable or not %2x%3")
-                      .arg(pic.path)
-                      .arg(pic.size.width())
-                      .arg(pic.size.height()));
+      for (const int scale : kScales) {
+        if (scale != 1 && !pic.atTwice) continue;
+        const QString file = pathAt(pic.path, scale);
+        QImageReader reader(out_ + "/" + file);
+        const QImage img = reader.read();
+        if (img.isNull() || img.size() != pic.size * scale) {
+          ok = fail(QStringLiteral("%1: unreadable or not %2x%3")
+                        .arg(file)
+                        .arg(pic.size.width() * scale)
+                        .arg(pic.size.height() * scale));
+        }
       }
     }
     for (const SoundFile& s : wavs_) {

@@ -14,28 +14,53 @@ int clampByte(double v) {
 }
 
 // One running-sum box pass over a float plane, along rows (dx = 1) or columns.
+// The four channels of a pixel, blurred side by side.
+constexpr int kLanes = 4;
+
+// One box pass over the rows or the columns of a picture of four channels to a pixel, in place;
+// tmp holds as many values. Each channel of each row or column is summed as on its own, the
+// channels side by side and the columns all at once, a row at a time, so that the picture is read
+// in memory order.
 void boxPass(std::vector<float>& plane, std::vector<float>& tmp, int w, int h, int r, bool rows) {
-  const int n = rows ? w : h;
-  const int lines = rows ? h : w;
   const float inv = 1.0f / static_cast<float>(2 * r + 1);
-  for (int l = 0; l < lines; ++l) {
-    auto at = [&](int i) -> float& {
-      i = std::clamp(i, 0, n - 1);
-      return rows ? plane[static_cast<size_t>(l) * w + i] : plane[static_cast<size_t>(i) * w + l];
-    };
-    float sum = 0;
-    for (int i = -r; i <= r; ++i) sum += at(i);
-    for (int i = 0; i < n; ++i) {
-      tmp[static_cast<size_t>(i)] = sum * inv;
-      sum += at(i + r + 1) - at(i - r);
+  if (rows) {
+    for (int l = 0; l < h; ++l) {
+      const float* line = plane.data() + static_cast<size_t>(l) * w * kLanes;
+      float* out = tmp.data() + static_cast<size_t>(l) * w * kLanes;
+      const auto at = [&](int i) {
+        return line + static_cast<size_t>(std::clamp(i, 0, w - 1)) * kLanes;
+      };
+      float sum[kLanes] = {};
+      for (int i = -r; i <= r; ++i)
+        for (int c = 0; c < kLanes; ++c) sum[c] += at(i)[c];
+      for (int i = 0; i < w; ++i) {
+        const float *enter = at(i + r + 1), *leave = at(i - r);
+        for (int c = 0; c < kLanes; ++c) {
+          out[static_cast<size_t>(i) * kLanes + c] = sum[c] * inv;
+          sum[c] += enter[c] - leave[c];
+        }
+      }
     }
-    for (int i = 0; i < n; ++i) {
-      if (rows)
-        plane[static_cast<size_t>(l) * w + i] = tmp[static_cast<size_t>(i)];
-      else
-        plane[static_cast<size_t>(i) * w + l] = tmp[static_cast<size_t>(i)];
+  } else {
+    const size_t n = static_cast<size_t>(w) * kLanes;
+    const auto row = [&](int i) {
+      return plane.data() + static_cast<size_t>(std::clamp(i, 0, h - 1)) * n;
+    };
+    std::vector<float> sums(n, 0.0f);
+    for (int i = -r; i <= r; ++i) {
+      const float* in = row(i);
+      for (size_t x = 0; x < n; ++x) sums[x] += in[x];
+    }
+    for (int i = 0; i < h; ++i) {
+      float* out = tmp.data() + static_cast<size_t>(i) * n;
+      const float *enter = row(i + r + 1), *leave = row(i - r);
+      for (size_t x = 0; x < n; ++x) {
+        out[x] = sums[x] * inv;
+        sums[x] += enter[x] - leave[x];
+      }
     }
   }
+  std::swap(plane, tmp);
 }
 }  // namespace
 
@@ -65,6 +90,30 @@ QImage makeImage(int w, int h, QColor fill) {
   return img;
 }
 
+QImage makeImageAt(int w, int h, int scale, QColor fill) {
+  QImage img = makeImage(w * scale, h * scale, fill);
+  img.setDevicePixelRatio(scale);
+  return img;
+}
+
+QImage makeLayer(const QImage& img, QColor fill) {
+  QImage layer = makeImage(img.width(), img.height(), fill);
+  layer.setDevicePixelRatio(img.devicePixelRatio());
+  return layer;
+}
+
+int scaleOf(const QImage& img) {
+  return std::max(1, static_cast<int>(std::lround(img.devicePixelRatio())));
+}
+
+int scaleOn(const QPainter& p) {
+  return std::max(1, static_cast<int>(std::lround(p.device()->devicePixelRatio())));
+}
+
+QRect atScale(const QRect& r, int scale) {
+  return {r.topLeft() * scale, r.size() * scale};
+}
+
 void shadePixels(QImage& img, const std::function<void(int, int, Rgb&)>& f) {
   for (int y = 0; y < img.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
@@ -76,43 +125,56 @@ void shadePixels(QImage& img, const std::function<void(int, int, Rgb&)>& f) {
   }
 }
 
+void shadeScene(QImage& img, const std::function<void(double, double, Rgb&)>& f) {
+  const int scale = scaleOf(img);
+  for (int y = 0; y < img.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    const double sy = sceneOf(y, scale);
+    for (int x = 0; x < img.width(); ++x) {
+      Rgb c = Rgb::from(line[x]);
+      f(sceneOf(x, scale), sy, c);
+      line[x] = c.toRgb();
+    }
+  }
+}
+
 QImage boxBlur(const QImage& srcIn, int radius) {
   QImage src = srcIn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const int w = src.width(), h = src.height();
   if (radius < 1 || w == 0 || h == 0) return src;
-  std::vector<std::vector<float>> planes(4, std::vector<float>(static_cast<size_t>(w) * h));
+  radius *= scaleOf(src);
+  std::vector<float> plane(static_cast<size_t>(w) * h * kLanes);
   for (int y = 0; y < h; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-    for (int x = 0; x < w; ++x) {
-      const size_t i = static_cast<size_t>(y) * w + x;
-      planes[0][i] = static_cast<float>(qAlpha(line[x]));
-      planes[1][i] = static_cast<float>(qRed(line[x]));
-      planes[2][i] = static_cast<float>(qGreen(line[x]));
-      planes[3][i] = static_cast<float>(qBlue(line[x]));
+    float* to = plane.data() + static_cast<size_t>(y) * w * kLanes;
+    for (int x = 0; x < w; ++x, to += kLanes) {
+      to[0] = static_cast<float>(qAlpha(line[x]));
+      to[1] = static_cast<float>(qRed(line[x]));
+      to[2] = static_cast<float>(qGreen(line[x]));
+      to[3] = static_cast<float>(qBlue(line[x]));
     }
   }
-  std::vector<float> tmp(static_cast<size_t>(std::max(w, h)));
+  std::vector<float> tmp(plane.size());
   const int r = std::max(1, radius / 2);
-  for (auto& plane : planes) {
-    for (int pass = 0; pass < 3; ++pass) {
-      boxPass(plane, tmp, w, h, r, true);
-      boxPass(plane, tmp, w, h, r, false);
-    }
+  for (int pass = 0; pass < 3; ++pass) {
+    boxPass(plane, tmp, w, h, r, true);
+    boxPass(plane, tmp, w, h, r, false);
   }
-  QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+  QImage out = makeLayer(src);
   for (int y = 0; y < h; ++y) {
     auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < w; ++x) {
-      const size_t i = static_cast<size_t>(y) * w + x;
-      const int a = clampByte(planes[0][i]);
-      line[x] = qRgba(std::min(a, clampByte(planes[1][i])), std::min(a, clampByte(planes[2][i])),
-                      std::min(a, clampByte(planes[3][i])), a);
+    const float* from = plane.data() + static_cast<size_t>(y) * w * kLanes;
+    for (int x = 0; x < w; ++x, from += kLanes) {
+      const int a = clampByte(from[0]);
+      line[x] = qRgba(std::min(a, clampByte(from[1])), std::min(a, clampByte(from[2])),
+                      std::min(a, clampByte(from[3])), a);
     }
   }
   return out;
 }
 
 void addGrain(QImage& img, double amount, uint32_t seed, QPoint origin) {
+  origin *= scaleOf(img);
   shadePixels(img, [&](int x, int y, Rgb& c) {
     const double lum = (c.r * 0.3 + c.g * 0.59 + c.b * 0.11) / 255.0;
     // Grain shows most in the mid tones, as on film.
@@ -125,7 +187,9 @@ void addGrain(QImage& img, double amount, uint32_t seed, QPoint origin) {
 }
 
 void applyVignette(QImage& img, double strength, QSize full, QPoint origin) {
-  if (!full.isValid() || full.isEmpty()) full = img.size();
+  if (!full.isValid() || full.isEmpty()) full = img.size() / scaleOf(img);
+  full *= scaleOf(img);
+  origin *= scaleOf(img);
   const double cx = full.width() / 2.0, cy = full.height() / 2.0;
   shadePixels(img, [&](int x, int y, Rgb& c) {
     const double dx = (x + origin.x() - cx) / cx, dy = (y + origin.y() - cy) / cy;
@@ -137,7 +201,7 @@ void applyVignette(QImage& img, double strength, QSize full, QPoint origin) {
 }
 
 void addBloom(QImage& img, double threshold, int radius, double strength) {
-  QImage bright = makeImage(img.width(), img.height(), Qt::black);
+  QImage bright = makeLayer(img, Qt::black);
   for (int y = 0; y < img.height(); ++y) {
     const auto* src = reinterpret_cast<const QRgb*>(img.constScanLine(y));
     auto* dst = reinterpret_cast<QRgb*>(bright.scanLine(y));
@@ -155,7 +219,8 @@ void addBloom(QImage& img, double threshold, int radius, double strength) {
   p.drawImage(0, 0, bright);
 }
 
-void mottle(QImage& img, double scale, double amount, uint32_t seed) {
+void mottle(QImage& img, double size, double amount, uint32_t seed) {
+  const double scale = size * scaleOf(img);
   for (int y = 0; y < img.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
     for (int x = 0; x < img.width(); ++x) {
@@ -216,8 +281,10 @@ QPainterPath textPath(const QString& text, const QFont& font, QPointF pos) {
   return path;
 }
 
-void drawBlurred(QPainter& p, QSize size, int radius, const std::function<void(QPainter&)>& paint) {
-  QImage layer = makeImage(size.width(), size.height());
+void drawBlurred(QPainter& p, int radius, const std::function<void(QPainter&)>& paint) {
+  QPaintDevice& device = *p.device();
+  QImage layer = makeImage(device.width(), device.height());
+  layer.setDevicePixelRatio(device.devicePixelRatio());
   {
     QPainter lp(&layer);
     paint(lp);
@@ -226,7 +293,7 @@ void drawBlurred(QPainter& p, QSize size, int radius, const std::function<void(Q
 }
 
 void paintHalo(QImage& img, const QPainterPath& path, QColor glow, int radius, double strength) {
-  QImage layer = makeImage(img.width(), img.height());
+  QImage layer = makeLayer(img);
   {
     QPainter lp(&layer);
     lp.setRenderHint(QPainter::Antialiasing);
@@ -245,16 +312,19 @@ void paintHalo(QImage& img, const QPainterPath& path, QColor glow, int radius, d
   }
 }
 
-QImage supersample(int w, int h, int k, const std::function<void(QPainter&)>& paint, QColor fill) {
-  QImage big = makeImage(w * k, h * k, fill);
+QImage supersample(int w, int h, int scale, int k, const std::function<void(QPainter&)>& paint,
+                   QColor fill) {
+  QImage big = makeImage(w * scale * k, h * scale * k, fill);
   {
     QPainter p(&big);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.scale(k, k);
+    p.scale(k * scale, k * scale);
     paint(p);
   }
-  return big.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage img = big.scaled(w * scale, h * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  img.setDevicePixelRatio(scale);
+  return img;
 }
 
 void drawCrack(QPainter& p, Rng& rng, QPointF start, double angle, double length, double width,

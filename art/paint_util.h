@@ -1,4 +1,9 @@
 // Shared painting helpers: colours, per-pixel shading, blur, grain, glow, ruins and fire.
+//
+// Every picture can be painted at a scale: a picture for a display at twice the size has twice
+// the pixels each way and says so in its device pixel ratio, so that a painter on it draws in the
+// pixels of the screen it is painted for and its shapes come out sharp. Textures, grain and blurs
+// are worked out at the picture's own pixels, their sizes given in the screen's pixels.
 #pragma once
 
 #include <QColor>
@@ -57,24 +62,47 @@ inline QColor colorOf(palette::Shade s, int alpha = 255) {
 }
 
 QImage makeImage(int w, int h, QColor fill = Qt::transparent);
+// A picture of w x h pixels of the screen at a scale (w * scale x h * scale pixels of its own).
+QImage makeImageAt(int w, int h, int scale, QColor fill = Qt::transparent);
+// A picture of the same pixels and scale as img.
+QImage makeLayer(const QImage& img, QColor fill = Qt::transparent);
+// The scale a picture is painted at, and that of the picture a painter paints on.
+int scaleOf(const QImage& img);
+int scaleOn(const QPainter& p);
+// A rectangle of the screen's pixels in the pixels of a picture at a scale.
+QRect atScale(const QRect& r, int scale);
 
-// Calls f(x, y, colour) for every pixel of an opaque picture and writes the colour back.
+// Calls f(x, y, colour) for every pixel of an opaque picture and writes the colour back; x and y
+// are the pixel's own column and row.
 void shadePixels(QImage& img, const std::function<void(int, int, Rgb&)>& f);
 
-// Gaussian-like blur (three box passes) of an ARGB32 premultiplied picture.
+// The same for a scene at its scale: x and y are where the pixel lies in the screen's pixels, its
+// centre less half a pixel of the screen (at scale 1 its own column and row), so that a texture
+// lines up with the shapes drawn on it at any scale.
+void shadeScene(QImage& img, const std::function<void(double, double, Rgb&)>& f);
+// Where pixel i of a picture at a scale lies, as shadeScene gives it.
+inline double sceneOf(int i, int scale) {
+  return (i + 0.5) / scale - 0.5;
+}
+
+// Gaussian-like blur (three box passes) of an ARGB32 premultiplied picture; the radius is in the
+// screen's pixels.
 QImage boxBlur(const QImage& src, int radius);
 
-// Film grain hashed on picture coordinates shifted by origin, so crops of a scene match it.
+// Film grain, one grain to a pixel of the picture whatever its scale, hashed on the picture's
+// coordinates shifted by origin (in the screen's pixels), so crops of a scene match it.
 void addGrain(QImage& img, double amount, uint32_t seed, QPoint origin = {});
 
-// Darkens the corners. full is the size of the whole scene when img is a crop at origin.
+// Darkens the corners. full is the size of the whole scene when img is a crop at origin (both in
+// the screen's pixels).
 void applyVignette(QImage& img, double strength, QSize full = {}, QPoint origin = {});
 
 // Adds a blurred copy of the bright parts: light bleeding into the air around it.
 void addBloom(QImage& img, double threshold, int radius, double strength);
 
-// Multiplies colours by blotchy noise, for a painted, worn surface. Keeps transparency.
-void mottle(QImage& img, double scale, double amount, uint32_t seed);
+// Multiplies colours by blotchy noise of blotches about `size` pixels of the screen across, for a
+// painted, worn surface. Keeps transparency.
+void mottle(QImage& img, double size, double amount, uint32_t seed);
 
 // Additive elliptical glow.
 void addGlow(QPainter& p, QPointF centre, double rx, double ry, QColor color);
@@ -90,16 +118,16 @@ QFont kaiFont(double pixelSize, bool bold = false);
 // Text outline for a string whose baseline starts at pos.
 QPainterPath textPath(const QString& text, const QFont& font, QPointF pos);
 
+// Paints on a transparent layer like the picture p paints on, blurs it by radius and lays it over
+// p: soft shadows, and calm darkened areas under the interface.
+void drawBlurred(QPainter& p, int radius, const std::function<void(QPainter&)>& paint);
 // Paints a path with a blurred halo behind it.
-// Paints on a transparent layer of the given size, blurs it by radius and lays it over p: soft
-// shadows, and calm darkened areas under the interface.
-void drawBlurred(QPainter& p, QSize size, int radius, const std::function<void(QPainter&)>& paint);
 void paintHalo(QImage& img, const QPainterPath& path, QColor glow, int radius,
                double strength = 1.0);
 
-// Paints into a picture k times larger (filled with fill first), then scales it down smoothly:
-// clean edges at small sizes.
-QImage supersample(int w, int h, int k, const std::function<void(QPainter&)>& paint,
+// A picture of w x h pixels of the screen at a scale, painted k times larger still (filled with
+// fill first) and scaled down smoothly: clean edges at small sizes.
+QImage supersample(int w, int h, int scale, int k, const std::function<void(QPainter&)>& paint,
                    QColor fill = Qt::black);
 
 // A branching crack in the ground.

@@ -18,7 +18,7 @@ constexpr int kW = 900, kH = 600;
 
 // Dusk sky with streaks of cloud, down to the horizon line.
 void paintDuskSky(QImage& img, double horizon, uint32_t seed, const Ramp& ramp) {
-  shadePixels(img, [&](int x, int y, Rgb& c) {
+  shadeScene(img, [&](double x, double y, Rgb& c) {
     const double t = clamp01(y / horizon);
     c = ramp.at(t);
     const double n = fbm(x / 220.0, y / 40.0 + x / 1400.0, 5, seed);
@@ -26,8 +26,10 @@ void paintDuskSky(QImage& img, double horizon, uint32_t seed, const Ramp& ramp) 
         smoothstep(0.5, 0.7, n) * smoothstep(0.05, 0.3, t) * (1 - smoothstep(0.8, 1.0, t));
     c = lerp(c, lerp(ramp.at(clamp01(t + 0.2)) * 1.1, Rgb{24, 16, 36}, smoothstep(0.55, 0.8, n)),
              a * 0.85);
-    if (t < 0.4 && hashUnit(x, y, seed + 1) < 0.0015) {
-      const double s = (1 - a) * hashUnit(x, y, seed + 2) * 170;
+    // Stars, each a pixel of the screen.
+    const int sx = static_cast<int>(std::lround(x)), sy = static_cast<int>(std::lround(y));
+    if (t < 0.4 && hashUnit(sx, sy, seed + 1) < 0.0015) {
+      const double s = (1 - a) * hashUnit(sx, sy, seed + 2) * 170;
       c = c + Rgb{s, s, s};
     }
   });
@@ -134,12 +136,11 @@ void drawWatchtower(QPainter& p, QPointF base) {
 // red text, in a tooled border with bronze rules and brass corners, casting a shadow on the scene.
 void paintNightPanel(QPainter& p, const PaintedFrame& f) {
   const QRectF r = f.rect;
-  const QSize size(p.device()->width(), p.device()->height());
-  drawBlurred(p, size, 10,
-              [&](QPainter& sp) { sp.fillRect(r.translated(4, 6), QColor(0, 0, 0, 170)); });
-  QImage body = makeImage(static_cast<int>(r.width()), static_cast<int>(r.height()), Qt::black);
-  const double w = body.width(), h = body.height(), b = f.border;
-  shadePixels(body, [&](int x, int y, Rgb& c) {
+  drawBlurred(p, 10, [&](QPainter& sp) { sp.fillRect(r.translated(4, 6), QColor(0, 0, 0, 170)); });
+  const int w = static_cast<int>(r.width()), h = static_cast<int>(r.height());
+  const double b = f.border;
+  QImage body = makeImageAt(w, h, scaleOn(p), Qt::black);
+  shadeScene(body, [&](double x, double y, Rgb& c) {
     const double n = fbm(x / 2.5, y / 2.5, 2, 642);
     const double big = fbm(x / 80.0, y / 80.0, 3, 643);
     const double edge = std::min({x + 0.5, y + 0.5, w - x - 0.5, h - y - 0.5});
@@ -195,12 +196,12 @@ void nailPaper(QPainter& p, const QRectF& sheet, double lightest) {
   Rgb paper = rgbOf(palette::kParchment);
   while (luminance((paper * 0.94).toColor()) < lightest && paper.r < 254)
     paper = lerp(paper, Rgb{255, 250, 238}, 0.2);
-  drawBlurred(p, QSize(p.device()->width(), p.device()->height()), 4,
+  drawBlurred(p, 4,
               [&](QPainter& sp) { sp.fillRect(sheet.translated(2, 3), QColor(0, 0, 0, 160)); });
-  QImage body = makeImage(static_cast<int>(std::ceil(sheet.width())),
-                          static_cast<int>(std::ceil(sheet.height())), Qt::black);
-  const double w = body.width(), h = body.height();
-  shadePixels(body, [&](int x, int y, Rgb& c) {
+  const int w = static_cast<int>(std::ceil(sheet.width())),
+            h = static_cast<int>(std::ceil(sheet.height()));
+  QImage body = makeImageAt(w, h, scaleOn(p), Qt::black);
+  shadeScene(body, [&](double x, double y, Rgb& c) {
     c = paper * (0.96 + 0.08 * fbm(x / 40.0, y / 30.0, 3, 641));
     // The edges browned by weather.
     const double edge = std::min({x + 0.5, y + 0.5, w - x - 0.5, h - y - 0.5});
@@ -221,7 +222,7 @@ void nailPaper(QPainter& p, const QRectF& sheet, double lightest) {
 // reads only on a light ground gets a sheet of paper nailed over its plank.
 void paintMenuBoard(QPainter& p, const ScreenLayout& layout, const PaintedFrame& f) {
   const QRectF board = f.rect;
-  drawBlurred(p, QSize(p.device()->width(), p.device()->height()), 14,
+  drawBlurred(p, 14,
               [&](QPainter& sp) { sp.fillRect(board.translated(6, 8), QColor(0, 0, 0, 190)); });
   std::map<double, std::vector<const ControlBox*>> rows;
   for (const std::string& name : f.holds) {
@@ -271,8 +272,8 @@ void paintMenuBoard(QPainter& p, const ScreenLayout& layout, const PaintedFrame&
 
 }  // namespace
 
-QImage paintCampBackground(const ScreenLayout& layout) {
-  QImage img = makeImage(kW, kH, Qt::black);
+QImage paintCampBackground(const ScreenLayout& layout, int scale) {
+  QImage img = makeImageAt(kW, kH, scale, Qt::black);
   const Ramp sky{
       {0.0, {10, 9, 28}}, {0.4, {36, 24, 62}}, {0.75, {104, 44, 62}}, {1.0, {196, 96, 60}}};
   paintDuskSky(img, 330, 808, sky);
@@ -323,7 +324,7 @@ QImage paintCampBackground(const ScreenLayout& layout) {
                          [what](const PaintedFrame& f) { return f.what == what; });
   };
   const QRectF band = frame("status band").rect;
-  drawBlurred(p, img.size(), 12, [&](QPainter& sp) {
+  drawBlurred(p, 12, [&](QPainter& sp) {
     sp.fillRect(band.adjusted(-20, -20, 20, 0), QColor(4, 3, 8, 215));
   });
   paintNightPanel(p, frame("panel"));
@@ -340,10 +341,10 @@ QImage paintCampBackground(const ScreenLayout& layout) {
 namespace {
 
 // The survivor at dusk, as on an old photo: hood, goggles, scarf over the mouth, a pack behind.
-// 144x126, painted four times larger.
-QImage paintSurvivorPortrait() {
+// 144x126 at a scale, painted four times larger.
+QImage paintSurvivorPortrait(int scale) {
   constexpr int w = 144, h = 126;
-  QImage photo = supersample(w, h, 4, [](QPainter& p) {
+  QImage photo = supersample(w, h, scale, 4, [](QPainter& p) {
     // Dusk sky over the ruins, the sun sinking behind the right shoulder.
     QLinearGradient sky(0, 0, 0, 96);
     sky.setColorAt(0, QColor(30, 22, 56));
@@ -592,9 +593,10 @@ QImage paintSurvivorPortrait() {
   return photo;
 }
 
-// An old print with a wide lower border and a word written on it, twice the size it is shown.
-QImage paintPhotoCard(double cw, double ch) {
-  const int k = 2;
+// An old print with a wide lower border and a word written on it, twice the size it is shown at
+// the scale.
+QImage paintPhotoCard(double cw, double ch, int scale) {
+  const int k = 2 * scale;
   QImage card = makeImage(static_cast<int>(cw * k), static_cast<int>(ch * k), Qt::black);
   shadePixels(card, [&](int x, int y, Rgb& c) {
     const double u = x / double(k), v = y / double(k);
@@ -609,7 +611,7 @@ QImage paintPhotoCard(double cw, double ch) {
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.scale(k, k);
   const QRectF picture(8, 8, cw - 16, (cw - 16) * 126.0 / 144.0);
-  p.drawImage(picture, paintSurvivorPortrait());
+  p.drawImage(picture, paintSurvivorPortrait(scale));
   p.setPen(QPen(QColor(60, 44, 34, 150), 0.6));
   p.setBrush(Qt::NoBrush);
   p.drawRect(picture);
@@ -950,8 +952,8 @@ void stampHeading(QImage& img, const QString& text, double left, double right, d
 
 }  // namespace
 
-QImage paintPlayerBackground(const ScreenLayout& layout) {
-  QImage img = makeImage(kW, kH, Qt::black);
+QImage paintPlayerBackground(const ScreenLayout& layout, int scale) {
+  QImage img = makeImageAt(kW, kH, scale, Qt::black);
   const PaintedFrame frame = paintedFrames(layout).front();
   const QRectF leather = frame.rect;
   // Nothing bright of the metal (rivets, scratches) under a control.
@@ -961,8 +963,10 @@ QImage paintPlayerBackground(const ScreenLayout& layout) {
     return false;
   };
   // Brushed, rusting metal with worn pebbled leather set into it.
-  shadePixels(img, [&](int x, int y, Rgb& c) {
-    const bool inLeather = leather.contains(x, y);
+  const double corner = 0.5 - 0.5 / scale;  // from shadeScene's point to the pixel's corner
+  shadeScene(img, [&](double x, double y, Rgb& c) {
+    // Whether the pixel's top-left corner lies on the leather: its edge as sharp at any scale.
+    const bool inLeather = leather.contains(x + corner, y + corner);
     if (inLeather) {
       const double n = fbm(x / 3.0, y / 3.0, 2, 11);
       const double big = fbm(x / 90.0, y / 90.0, 4, 12);
@@ -1050,17 +1054,17 @@ QImage paintPlayerBackground(const ScreenLayout& layout) {
   // shadow on the leather. The compass hangs above the way back to camp and the canteen below
   // it, so that the strip behind those words stays bare.
   const QRectF way = layout.at("Label9").rect;
-  QImage props = makeImage(kW * 2, kH * 2);
+  QImage props = makeImage(kW * 2 * scale, kH * 2 * scale);
   {
     QPainter lp(&props);
     lp.setRenderHint(QPainter::Antialiasing);
     lp.setRenderHint(QPainter::SmoothPixmapTransform);
-    lp.scale(2, 2);
+    lp.scale(2 * scale, 2 * scale);
     constexpr double cw = 160, ch = 172;
     lp.save();
     lp.translate(588, leather.top() + 96);
     lp.rotate(-3);
-    lp.drawImage(QRectF(-cw / 2, -ch / 2, cw, ch), paintPhotoCard(cw, ch));
+    lp.drawImage(QRectF(-cw / 2, -ch / 2, cw, ch), paintPhotoCard(cw, ch, scale));
     drawPin(lp, QPointF(0, -ch / 2 + 7), QColor(170, 36, 28));
     lp.restore();
     drawCompass(lp, QPointF(778, way.top() - 90), 38, QPointF(788, leather.top() + 10));
@@ -1073,13 +1077,14 @@ QImage paintPlayerBackground(const ScreenLayout& layout) {
     lp.restore();
     drawCanteen(lp, QPointF(776, way.bottom() + 155));
   }
-  props = props.scaled(kW, kH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  props = props.scaled(kW * scale, kH * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  props.setDevicePixelRatio(scale);
   mottle(props, 9, 0.22, 56);
   QImage shadow = props.copy();
   {
     QPainter sp(&shadow);
     sp.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    sp.fillRect(shadow.rect(), QColor(0, 0, 0, 200));
+    sp.fillRect(QRect(0, 0, kW, kH), QColor(0, 0, 0, 200));
   }
   shadow = boxBlur(shadow, 8);
   p.begin(&img);
@@ -1092,16 +1097,18 @@ QImage paintPlayerBackground(const ScreenLayout& layout) {
   return img;
 }
 
-QImage paintSleep(const ScreenLayout& sleep) {
+QImage paintSleep(const ScreenLayout& sleep, int scale) {
   constexpr int w = 450, h = 317;
-  QImage img = makeImage(w, h, Qt::black);
+  QImage img = makeImageAt(w, h, scale, Qt::black);
   const Ramp night{{0.0, {8, 8, 26}}, {0.6, {24, 22, 56}}, {1.0, {60, 36, 70}}};
   // No star behind the countdown.
   const QRectF countdown = sleep.at("Label1").rect.adjusted(-6, -4, 6, 4);
-  shadePixels(img, [&](int x, int y, Rgb& c) {
+  shadeScene(img, [&](double x, double y, Rgb& c) {
     c = night.at(y / 230.0);
-    if (hashUnit(x, y, 450) < 0.004 && !countdown.contains(x, y)) {
-      const double s = hashUnit(x, y, 451) * 200 * (1 - y / 260.0);
+    // Stars, each a pixel of the screen.
+    const int sx = static_cast<int>(std::lround(x)), sy = static_cast<int>(std::lround(y));
+    if (hashUnit(sx, sy, 450) < 0.004 && !countdown.contains(sx, sy)) {
+      const double s = hashUnit(sx, sy, 451) * 200 * (1 - y / 260.0);
       c = c + Rgb{s, s, s * 1.1};
     }
   });

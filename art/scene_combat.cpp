@@ -23,9 +23,12 @@ QPointF ground(double u, double d) {
 void paintSkyAndStreet(QImage& img) {
   const Ramp sky{{0.0, {5, 4, 12}}, {0.45, {20, 13, 32}}, {0.8, {54, 22, 38}}, {1.0, {92, 34, 36}}};
   const Ramp street{{0.0, {70, 34, 38}}, {0.12, {44, 26, 32}}, {1.0, {20, 16, 22}}};
-  for (int y = 0; y < kH; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < kW; ++x) {
+  const int scale = scaleOf(img);
+  for (int py = 0; py < img.height(); ++py) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(py));
+    const double y = sceneOf(py, scale);
+    for (int px = 0; px < img.width(); ++px) {
+      const double x = sceneOf(px, scale);
       Rgb c;
       if (y < kVp.y()) {
         const double t = y / kVp.y();
@@ -70,7 +73,7 @@ void paintSkyAndStreet(QImage& img) {
         // Mist lying over the far end of the street.
         c = lerp(c, Rgb{96, 44, 50}, std::exp(-d / 22) * 0.7);
       }
-      line[x] = c.toRgb();
+      line[px] = c.toRgb();
     }
   }
 }
@@ -279,8 +282,8 @@ void drawWires(QPainter& p) {
 
 }  // namespace
 
-QImage paintCombatBackground() {
-  QImage img = makeImage(kW, kH, Qt::black);
+QImage paintCombatBackground(int scale) {
+  QImage img = makeImageAt(kW, kH, scale, Qt::black);
   paintSkyAndStreet(img);
   Rng rng(404);
   {

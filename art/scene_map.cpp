@@ -18,13 +18,13 @@ const Rgb kPaper = rgbOf(palette::kMapPaper);
 const QColor kInk = colorOf(palette::kInk, 225);
 
 // The paper itself, its fibres and blotches, without anything spilt on it.
-Rgb cleanPaperAt(int x, int y, uint32_t seed) {
+Rgb cleanPaperAt(double x, double y, uint32_t seed) {
   const double blotch = fbm(x / 130.0, y / 130.0, 4, seed);
   const double fibre = valueNoise(x / 1.5, y / 6.0, seed + 3);
   return kPaper * (0.86 + 0.22 * blotch + 0.05 * fibre);
 }
 
-Rgb paperAt(int x, int y, uint32_t seed) {
+Rgb paperAt(double x, double y, uint32_t seed) {
   Rgb c = cleanPaperAt(x, y, seed);
   // Old tea and water stains with darker rims.
   const double s = fbm(x / 70.0, y / 70.0, 3, seed + 9);
@@ -316,7 +316,7 @@ void drawRoad(QPainter& p, const ScreenLayout& layout, const char* from, const c
 
 }  // namespace
 
-QImage paintMapScene(const ScreenLayout& layout) {
+QImage paintMapScene(const ScreenLayout& layout, int scale) {
   // The picture is a little larger than the window, which shows its top-left part.
   constexpr int kW = 900, kH = 600;
   const double shownW = layout.size().width(), shownH = layout.size().height();
@@ -325,8 +325,8 @@ QImage paintMapScene(const ScreenLayout& layout) {
   const auto room = [](double r) { return std::clamp(r, 8.0, 46.0); };
   const double roomL = room(sheet.left()), roomT = room(sheet.top());
   const double roomR = room(shownW - sheet.right()), roomB = room(shownH - sheet.bottom());
-  QImage img = makeImage(kW, kH, Qt::black);
-  shadePixels(img, [&](int x, int y, Rgb& c) {
+  QImage img = makeImageAt(kW, kH, scale, Qt::black);
+  shadeScene(img, [&](double x, double y, Rgb& c) {
     c = paperAt(x, y, 600);
     const double edge = 46 * std::min({(x + 0.5) / roomL, (y + 0.5) / roomT,
                                        std::max(0.0, shownW - x - 0.5) / roomR,
@@ -450,16 +450,20 @@ QImage paintMapScene(const ScreenLayout& layout) {
 
   // Bare paper where the places are drawn and under every caption: nothing of the roads or the
   // river crosses a word, and each place sits on the map itself.
-  std::vector<float> calm(static_cast<size_t>(kW) * kH, 0.0f);
+  // (Masks of the picture's own pixels.)
+  const int w = img.width(), h = img.height();
+  std::vector<float> calm(static_cast<size_t>(w) * h, 0.0f);
   std::vector<float> words(calm.size(), 0.0f);
   const auto shelter = [&](std::vector<float>& mask, QRectF r, double feather, double strength) {
-    const QRect box = r.adjusted(-feather, -feather, feather, feather).toAlignedRect();
-    for (int y = std::max(0, box.top()); y <= std::min(kH - 1, box.bottom()); ++y) {
-      for (int x = std::max(0, box.left()); x <= std::min(kW - 1, box.right()); ++x) {
+    const QRect box =
+        atScale(r.adjusted(-feather, -feather, feather, feather).toAlignedRect(), scale);
+    for (int py = std::max(0, box.top()); py <= std::min(h - 1, box.bottom()); ++py) {
+      for (int px = std::max(0, box.left()); px <= std::min(w - 1, box.right()); ++px) {
+        const double x = sceneOf(px, scale), y = sceneOf(py, scale);
         const double dx = std::max({r.left() - (x + 0.5), (x + 0.5) - r.right(), 0.0});
         const double dy = std::max({r.top() - (y + 0.5), (y + 0.5) - r.bottom(), 0.0});
         const double m = strength * smoothstep(feather, 0, std::hypot(dx, dy));
-        float& at = mask[static_cast<size_t>(y) * kW + x];
+        float& at = mask[static_cast<size_t>(py) * w + px];
         at = std::max(at, static_cast<float>(m));
       }
     }
@@ -480,9 +484,9 @@ QImage paintMapScene(const ScreenLayout& layout) {
           std::min(r.width(), r.height()) * 0.3, 0.9);
     }
   }
-  shadePixels(img, [&](int x, int y, Rgb& c) {
-    const float m = calm[static_cast<size_t>(y) * kW + x];
-    if (m > 0) c = lerp(c, Rgb::from(bare.pixel(x, y)), m);
+  shadePixels(img, [&](int px, int py, Rgb& c) {
+    const float m = calm[static_cast<size_t>(py) * w + px];
+    if (m > 0) c = lerp(c, Rgb::from(bare.pixel(px, py)), m);
   });
   p.begin(&img);
   p.setRenderHint(QPainter::Antialiasing);
@@ -496,10 +500,10 @@ QImage paintMapScene(const ScreenLayout& layout) {
   p.end();
   // Darker towards the corners, and stained, but under a caption never too dark for its ink.
   applyVignette(img, 0.35);
-  shadePixels(img, [&](int x, int y, Rgb& c) {
-    const float m = words[static_cast<size_t>(y) * kW + x];
+  shadePixels(img, [&](int px, int py, Rgb& c) {
+    const float m = words[static_cast<size_t>(py) * w + px];
     if (m <= 0) return;
-    const Rgb clean = cleanPaperAt(x, y, 600);
+    const Rgb clean = cleanPaperAt(sceneOf(px, scale), sceneOf(py, scale), 600);
     for (int i = 0; i < 8 && luminance(c.toColor()) < lightest; ++i) c = lerp(c, clean, 0.25 * m);
   });
   addGrain(img, 0.03, 603);

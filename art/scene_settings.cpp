@@ -1,6 +1,7 @@
 // The pause menu: the camp at rest under the night sky while the game stands still.
 #include <QLinearGradient>
 #include <QRadialGradient>
+#include <cmath>
 
 #include "layout.h"
 #include "paint_util.h"
@@ -8,18 +9,20 @@
 
 namespace art {
 
-QImage paintSettingsBackground(const ScreenLayout& settings) {
+QImage paintSettingsBackground(const ScreenLayout& settings, int scale) {
   constexpr int w = 318, h = 201;
-  QImage img = makeImage(w, h, Qt::black);
+  QImage img = makeImageAt(w, h, scale, Qt::black);
   // Night sky, a little warmer towards the ruined horizon, with a few stars.
   const Ramp sky{
       {0.0, {10, 9, 26}}, {0.55, {30, 22, 56}}, {0.85, {70, 34, 62}}, {1.0, {118, 54, 54}}};
-  shadePixels(img, [&](int x, int y, Rgb& c) {
+  shadeScene(img, [&](double x, double y, Rgb& c) {
     c = sky.at(clamp01(y / 172.0));
     const double cloud = smoothstep(0.55, 0.75, fbm(x / 90.0, y / 18.0, 4, 318));
     c = lerp(c, Rgb{20, 14, 32}, cloud * 0.6);
-    if (y < 120 && hashUnit(x, y, 201) < 0.006) {
-      const double s = hashUnit(x, y, 202) * 180 * (1 - cloud);
+    // Stars, each a pixel of the screen.
+    const int sx = static_cast<int>(std::lround(x)), sy = static_cast<int>(std::lround(y));
+    if (sy < 120 && hashUnit(sx, sy, 201) < 0.006) {
+      const double s = hashUnit(sx, sy, 202) * 180 * (1 - cloud);
       c = c + Rgb{s, s, s * 1.1};
     }
   });
@@ -42,7 +45,7 @@ QImage paintSettingsBackground(const ScreenLayout& settings) {
   drawFire(p, fire, QPointF(262, 192), 0.32);
   // A calm, dark band behind the red title line.
   const QRectF title = settings.at("Label1").rect.adjusted(-18, -6, 18, 5);
-  drawBlurred(p, QSize(w, h), 10, [&](QPainter& sp) {
+  drawBlurred(p, 10, [&](QPainter& sp) {
     sp.setRenderHint(QPainter::Antialiasing);
     sp.setPen(Qt::NoPen);
     sp.setBrush(QColor(4, 3, 10, 170));

@@ -435,10 +435,10 @@ void paintRedGhost(QPainter& p) {
 
 }  // namespace
 
-QImage paintMonster(Monster m) {
+QImage paintMonster(Monster m, int scale) {
   // Painted on nothing, then laid on the key colour: the game shows the street through it.
   QImage monster = supersample(
-      kMw, kMh, 4,
+      kMw, kMh, scale, 4,
       [m](QPainter& p) {
         switch (m) {
           case Monster::Zombie:
@@ -464,18 +464,18 @@ QImage paintMonster(Monster m) {
       Qt::transparent);
   mottle(monster, 6, 0.12, 300 + static_cast<uint32_t>(m));
   const thl::Color key = thl::colors::PictureKey;
-  QImage img = makeImage(kMw, kMh, QColor(key.r, key.g, key.b));
+  QImage img = makeImageAt(kMw, kMh, scale, QColor(key.r, key.g, key.b));
   QPainter p(&img);
   p.drawImage(0, 0, monster);
   return img;
 }
 
-QImage paintEyes(const ScreenLayout& title) {
+QImage paintEyes(const ScreenLayout& title, const QImage& titlePicture, int scale) {
   // The title picture itself under them, so that they open in the dark and not on a square.
   const QRect at = title.at("Image1").rect.toRect();
-  const QImage ground = paintTitle(title).copy(at);
+  const QImage ground = titlePicture.copy(atScale(at, scale));
   const int w = at.width(), h = at.height();
-  QImage img = supersample(w, h, 4, [&](QPainter& p) {
+  QImage img = supersample(w, h, scale, 4, [&](QPainter& p) {
     p.drawImage(QRectF(0, 0, w, h), ground);
     p.scale(w / 120.0, h / 39.0);
     for (int side : {-1, 1}) {

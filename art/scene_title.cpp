@@ -3,6 +3,8 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 #include "layout.h"
 #include "paint_util.h"
@@ -34,10 +36,11 @@ double stormMask(const QRect& flicker, double x, double y) {
 }
 
 void scaleByMask(QImage& layer, const QRect& flicker, double strength) {
+  const int scale = scaleOf(layer);
   for (int y = 0; y < layer.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(layer.scanLine(y));
     for (int x = 0; x < layer.width(); ++x) {
-      const double m = stormMask(flicker, x, y) * strength;
+      const double m = stormMask(flicker, sceneOf(x, scale), sceneOf(y, scale)) * strength;
       const QRgb c = line[x];
       line[x] = qRgba(static_cast<int>(qRed(c) * m), static_cast<int>(qGreen(c) * m),
                       static_cast<int>(qBlue(c) * m), static_cast<int>(qAlpha(c) * m));
@@ -51,15 +54,17 @@ const Ramp& skyRamp() {
   return ramp;
 }
 
-// The sky without storm light, and how cloudy each pixel is.
-QImage paintSky(std::vector<float>& cloud) {
-  QImage sky = makeImage(kW, kH, Qt::black);
-  cloud.assign(static_cast<size_t>(kW) * kH, 0.0f);
+// The sky without storm light, and how cloudy each of its pixels is.
+QImage paintSky(int scale, std::vector<float>& cloud) {
+  QImage sky = makeImageAt(kW, kH, scale, Qt::black);
+  cloud.assign(static_cast<size_t>(sky.width()) * sky.height(), 0.0f);
   const Ramp& ramp = skyRamp();
-  for (int y = 0; y < kH; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(sky.scanLine(y));
+  for (int py = 0; py < sky.height(); ++py) {
+    auto* line = reinterpret_cast<QRgb*>(sky.scanLine(py));
+    const double y = sceneOf(py, scale);
     const double t = clamp01(y / 440.0);
-    for (int x = 0; x < kW; ++x) {
+    for (int px = 0; px < sky.width(); ++px) {
+      const double x = sceneOf(px, scale);
       Rgb c = ramp.at(t);
       const double dx = x - kSun.x(), dy = (y - kSun.y()) * 1.7;
       const double ds = std::sqrt(dx * dx + dy * dy);
@@ -73,13 +78,14 @@ QImage paintSky(std::vector<float>& cloud) {
       const Rgb rim =
           screen(ramp.at(clamp01(t + 0.16)), Rgb{255, 140, 70} * (0.75 * std::exp(-ds / 360)));
       c = lerp(c, lerp(rim, dark, std::pow(thick, 0.55)), a * 0.93);
-      // A few stars where the sky is still dark and clear.
-      if (t < 0.35 && hashUnit(x, y, 5) < 0.0012) {
-        const double s = (1 - a) * (1 - t / 0.35) * hashUnit(x, y, 6) * 190;
+      // A few stars where the sky is still dark and clear, each a pixel of the screen.
+      const int sx = static_cast<int>(std::lround(x)), sy = static_cast<int>(std::lround(y));
+      if (t < 0.35 && hashUnit(sx, sy, 5) < 0.0012) {
+        const double s = (1 - a) * (1 - t / 0.35) * hashUnit(sx, sy, 6) * 190;
         c = c + Rgb{s, s, s * 1.1};
       }
-      cloud[static_cast<size_t>(y) * kW + x] = static_cast<float>(a);
-      line[x] = c.toRgb();
+      cloud[static_cast<size_t>(py) * sky.width() + px] = static_cast<float>(a);
+      line[px] = c.toRgb();
     }
   }
   // The sun disc sinking behind the city.
@@ -94,7 +100,7 @@ QImage paintSky(std::vector<float>& cloud) {
   p.drawEllipse(kSun, 34, 34);
   p.end();
   // Faint rays fanning up from the sun through the haze.
-  QImage rays = makeImage(kW, kH);
+  QImage rays = makeLayer(sky);
   QPainter rp(&rays);
   rp.setRenderHint(QPainter::Antialiasing);
   rp.setPen(Qt::NoPen);
@@ -131,8 +137,8 @@ QPainterPath jagged(Rng& rng, QPointF a, QPointF b, int segments, double jitter)
 }
 
 // The lightning bolt, before masking.
-QImage paintBolt() {
-  QImage layer = makeImage(kW, kH);
+QImage paintBolt(int scale) {
+  QImage layer = makeImageAt(kW, kH, scale);
   Rng rng(77);
   QPainterPath bolt = jagged(rng, QPointF(380 + 262, -4), QPointF(380 + 206, 186), 16, 11);
   QPainterPath branches;
@@ -377,14 +383,18 @@ void drawRightRuin(QPainter& p, Rng& rng) {
 }
 
 void drawGround(QPainter& p) {
-  QImage ground = makeImage(kW, kH);
+  const int scale = scaleOn(p);
+  QImage ground = makeImageAt(kW, kH, scale);
   const Ramp ramp{
       {0.0, {126, 64, 46}}, {0.07, {88, 46, 40}}, {0.3, {46, 28, 30}}, {1.0, {12, 9, 12}}};
-  for (int y = 420; y < kH; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(ground.scanLine(y));
-    for (int x = 0; x < kW; ++x) {
+  for (int py = 420 * scale; py < ground.height(); ++py) {
+    auto* line = reinterpret_cast<QRgb*>(ground.scanLine(py));
+    const double y = sceneOf(py, scale);
+    for (int px = 0; px < ground.width(); ++px) {
+      const double x = sceneOf(px, scale);
       const double yg = 447 + 3 * std::sin(x / 70.0) + 6 * valueNoise(x / 60.0, 0.5, 21);
-      const double cover = clamp01(y - yg + 0.5);
+      // The horizon's edge is a pixel of the picture wide, whatever its scale.
+      const double cover = clamp01((y - yg) * scale + 0.5);
       if (cover <= 0) continue;
       const double t = clamp01((y - yg) / (kH - yg));
       Rgb c = ramp.at(t);
@@ -407,7 +417,7 @@ void drawGround(QPainter& p) {
         if (std::abs(off - half) < 0.6 + d * 0.01) c = c * 1.25;
       }
       const QRgb opaque = c.toRgb();
-      line[x] = qPremultiply(
+      line[px] = qPremultiply(
           qRgba(qRed(opaque), qGreen(opaque), qBlue(opaque), static_cast<int>(cover * 255)));
     }
   }
@@ -530,7 +540,7 @@ void paintTitleText(QImage& img) {
   // Soft drop shadow, then the ember glow.
   {
     QPainter p(&img);
-    drawBlurred(p, img.size(), 8, [&](QPainter& sp) {
+    drawBlurred(p, 8, [&](QPainter& sp) {
       sp.setRenderHint(QPainter::Antialiasing);
       sp.setPen(Qt::NoPen);
       sp.setBrush(QColor(0, 0, 0, 200));
@@ -579,44 +589,67 @@ void paintTitleText(QImage& img) {
 }  // namespace
 
 namespace {
-QImage renderTitle(const TitlePlaces& at, double storm) {
-  static std::vector<float> cloud;
-  static const QImage sky = paintSky(cloud);
-  static const QImage bolt = paintBolt();
-  static const QImage fg = [&at] {
-    QImage img = makeImage(kW, kH);
-    QPainter p(&img);
+// What every storm level of the title shares, painted once for each scale.
+struct TitleLayers {
+  std::vector<float> cloud;
+  QImage sky, bolt, fg;
+};
+
+const TitleLayers& titleLayers(const TitlePlaces& at, int scale) {
+  struct Entry {
+    std::once_flag painted;
+    TitleLayers layers;
+  };
+  static std::mutex mutex;
+  static std::map<int, Entry> entries;
+  Entry* entry = nullptr;
+  {
+    const std::lock_guard lock(mutex);
+    entry = &entries[scale];
+  }
+  std::call_once(entry->painted, [&] {
+    TitleLayers& l = entry->layers;
+    l.sky = paintSky(scale, l.cloud);
+    l.bolt = paintBolt(scale);
+    l.fg = makeImageAt(kW, kH, scale);
+    QPainter p(&l.fg);
     drawForeground(p);
     p.end();
-    mottle(img, 16, 0.4, 55);
-    p.begin(&img);
+    mottle(l.fg, 16, 0.4, 55);
+    p.begin(&l.fg);
     drawCampFire(p, at.welcome);
-    return img;
-  }();
+  });
+  return entry->layers;
+}
 
-  QImage img = sky.copy();
+QImage renderTitle(const TitlePlaces& at, double storm, int scale) {
+  const TitleLayers& layers = titleLayers(at, scale);
+  QImage img = layers.sky.copy();
   // Storm light in the clouds around the bolt.
   const double r2 = 2 * 190.0 * 190.0;
-  for (int y = at.flicker.top(); y <= at.flicker.bottom(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = at.flicker.left(); x < kW; ++x) {
+  const QRect flicker = atScale(at.flicker, scale);
+  for (int py = flicker.top(); py <= flicker.bottom(); ++py) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(py));
+    const double y = sceneOf(py, scale);
+    for (int px = flicker.left(); px < img.width(); ++px) {
+      const double x = sceneOf(px, scale);
       const double m = stormMask(at.flicker, x, y);
       if (m <= 0) continue;
       const double dx = x - kStormCentre.x(), dy = (y - kStormCentre.y()) * 1.3;
       const double fall = std::exp(-(dx * dx + dy * dy) / r2);
-      const double a = cloud[static_cast<size_t>(y) * kW + x];
+      const double a = layers.cloud[static_cast<size_t>(py) * img.width() + px];
       const double light = storm * m * fall * (0.25 + 1.1 * a);
-      line[x] = screen(Rgb::from(line[x]), Rgb{200, 186, 255} * std::min(1.0, light)).toRgb();
+      line[px] = screen(Rgb::from(line[px]), Rgb{200, 186, 255} * std::min(1.0, light)).toRgb();
     }
   }
   {
-    QImage b = bolt.copy();
+    QImage b = layers.bolt.copy();
     scaleByMask(b, at.flicker, clamp01((storm - 0.05) * 1.35));
     QPainter p(&img);
     p.setCompositionMode(QPainter::CompositionMode_Plus);
     p.drawImage(0, 0, b);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.drawImage(0, 0, fg);
+    p.drawImage(0, 0, layers.fg);
     // The warning lamp on the tower, brighter with the storm.
     const double lamp = 0.45 + 0.55 * storm;
     addGlow(p, kTowerTop + QPointF(0, -2), 26, 26,
@@ -640,13 +673,13 @@ TitlePlaces placesOf(const ScreenLayout& title) {
 
 }  // namespace
 
-QImage paintTitle(const ScreenLayout& title, double storm) {
-  return renderTitle(placesOf(title), storm);
+QImage paintTitle(const ScreenLayout& title, double storm, int scale) {
+  return renderTitle(placesOf(title), storm, scale);
 }
 
-QImage paintTitleFlicker(const ScreenLayout& title, double storm) {
+QImage paintTitleFlicker(const ScreenLayout& title, double storm, int scale) {
   const TitlePlaces at = placesOf(title);
-  return renderTitle(at, storm).copy(at.flicker);
+  return renderTitle(at, storm, scale).copy(atScale(at.flicker, scale));
 }
 
 }  // namespace art

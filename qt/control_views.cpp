@@ -49,7 +49,7 @@ int keyDistance(QRgb c) {
 // A picture painted on the key colour is cut out of it: the key becomes see-through, and the
 // pixels at its edges, which mix the key with the picture, are partly see-through in the
 // picture's own colour. The JPEG's noise around the key stays invisible.
-QPixmap cutOut(QImage image) {
+QImage cutOut(QImage image) {
   const int w = image.width(), h = image.height();
   constexpr int kNoise = 60, kSolid = 170;
   // Painted on the key: most of its edge is the key colour (what it shows may reach the edge).
@@ -66,7 +66,7 @@ QPixmap cutOut(QImage image) {
     look(0, y);
     look(w - 1, y);
   }
-  if (w < 2 || h < 2 || keyed * 2 < edge) return QPixmap::fromImage(std::move(image));
+  if (w < 2 || h < 2 || keyed * 2 < edge) return image;
   image = image.convertToFormat(QImage::Format_ARGB32);
   const Color k = colors::PictureKey;
   for (int y = 0; y < h; ++y) {
@@ -94,7 +94,20 @@ QPixmap cutOut(QImage image) {
       line[x] = qRgba(r, g, b, static_cast<int>(std::lround(a * 255)));
     }
   }
-  return QPixmap::fromImage(image);
+  return image;
+}
+
+// The file of a picture painted at twice the scale, beside it: "name@2x.jpg" for "name.jpg".
+QString atTwiceTheScale(const QString& file) {
+  const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+  if (dot <= file.lastIndexOf(QLatin1Char('/'))) return file + QStringLiteral("@2x");
+  return file.left(dot) + QStringLiteral("@2x") + file.mid(dot);
+}
+
+// Where a picture decoded for a device pixel ratio is kept in the pixmap cache.
+QString cacheKey(const std::string& path, qreal ratio) {
+  const QString file = QString::fromStdString(path);
+  return ratio > 1 ? file + QStringLiteral("@%1x").arg(ratio) : file;
 }
 
 bool leftButton(const QMouseEvent* e) {
@@ -168,16 +181,37 @@ QString shownText(const std::string& text) {
   return s;
 }
 
-QPixmap loadPicture(const std::string& path) {
+QPixmap loadPicture(const std::string& path, qreal ratio) {
   if (path.empty()) return {};
-  const QString key = QString::fromStdString(path);
+  const QString key = cacheKey(path, ratio);
   QPixmap pixmap;
   if (QPixmapCache::find(key, &pixmap)) return pixmap;
-  QImage image(key);
-  if (image.isNull()) return pixmap;
-  pixmap = cutOut(std::move(image));
+  const QString file = QString::fromStdString(path);
+  QImage image;
+  if (ratio > 1 && image.load(atTwiceTheScale(file))) {
+    image = cutOut(std::move(image));
+    // At any other ratio than 2 (1.25, 1.5, 3) the picture is scaled smoothly to the display's
+    // pixels, so that Qt draws it pixel for pixel and not stretched.
+    const QSize shown = image.size() / 2;
+    if (ratio != 2) {
+      image = image.scaled(QSize(static_cast<int>(std::lround(shown.width() * ratio)),
+                                 static_cast<int>(std::lround(shown.height() * ratio))),
+                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    image.setDevicePixelRatio(ratio);
+  } else if (image.load(file)) {
+    image = cutOut(std::move(image));  // at a ratio above 1 without a larger file: stretched
+  } else {
+    return pixmap;
+  }
+  pixmap = QPixmap::fromImage(std::move(image));
   QPixmapCache::insert(key, pixmap);
   return pixmap;
+}
+
+void forgetPicture(const std::string& path, qreal ratio) {
+  QPixmapCache::remove(cacheKey(path, 1));
+  QPixmapCache::remove(cacheKey(path, ratio));
 }
 
 QFont fontOf(const Control& control) {
@@ -462,7 +496,7 @@ void ImageView::applyGeometry() {
   const Rect& r = control_.rect();
   QSize size(pixels(r.width), pixels(r.height));
   const QPixmap pm = pixmap();
-  if (!stretch_ && decoded_ && !pm.isNull()) size = pm.size();
+  if (!stretch_ && decoded_ && !pm.isNull()) size = pm.deviceIndependentSize().toSize();
   setGeometry(pixels(r.left), pixels(r.top), size.width(), size.height());
 }
 
@@ -478,9 +512,16 @@ void ImageView::showEvent(QShowEvent* e) {
   LabelView::showEvent(e);
 }
 
+void ImageView::paintEvent(QPaintEvent* e) {
+  // On a monitor of another scale than the picture was decoded for: the picture for its pixels.
+  if (decoded_ && !path_.empty() && ratio_ != devicePixelRatioF()) decode();
+  LabelView::paintEvent(e);
+}
+
 void ImageView::decode() {
   decoded_ = true;
-  const QPixmap pm = loadPicture(path_);
+  ratio_ = devicePixelRatioF();
+  const QPixmap pm = loadPicture(path_, ratio_);
   window_.pictureShown(path_);
   if (pm.isNull())
     clear();

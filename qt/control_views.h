@@ -29,9 +29,14 @@ class ScreenWindow;
 int pixels(int twips);
 // A text of the game as shown in a widget: UTF-8, CR LF line breaks become line feeds.
 QString shownText(const std::string& text);
-// A picture file, decoded once and then kept in the pixmap cache; null when the file is missing
-// or unreadable.
-QPixmap loadPicture(const std::string& path);
+// A picture file for a display of a device pixel ratio, decoded once and then kept in the pixmap
+// cache; null when the file is missing or unreadable. Above a ratio of 1 it is the file painted at
+// twice the scale beside it ("name@2x.jpg"), scaled smoothly to the ratio when that is not 2, with
+// the ratio set on it, so that it lays out at the same size in the window and is drawn sharp; when
+// there is no such file, the picture itself, stretched.
+QPixmap loadPicture(const std::string& path, qreal ratio = 1);
+// Takes a picture decoded for the ratio (and for a ratio of 1) out of the pixmap cache.
+void forgetPicture(const std::string& path, qreal ratio);
 // The font a control is drawn with: its face (through the substitutions for 楷体 and 宋体, or the
 // application's default face when it names none), its size in points and weight.
 QFont fontOf(const Control& control);
@@ -143,12 +148,14 @@ class ImageView : public LabelView {
   void applyGeometry() override;
   void applyPicture() override;
   void showEvent(QShowEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   void decode();
   std::string path_;
   bool stretch_ = false;
   bool decoded_ = true;
+  qreal ratio_ = 1;  // the device pixel ratio the picture was decoded for
 };
 
 // A filled circle in the control's back colour, centred in its rectangle.

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -60,7 +59,7 @@ void ScreenWindow::build() {
 void ScreenWindow::detach() {
   hideAndRemember();
   // Its pictures need not stay decoded once it is gone: shown again, it decodes them anew.
-  for (const std::string& path : pictures_) QPixmapCache::remove(QString::fromStdString(path));
+  for (const std::string& path : pictures_) forgetPicture(path, devicePixelRatioF());
   pictures_.clear();
   screen_ = nullptr;
   views_.clear();
@@ -173,19 +172,29 @@ void ScreenWindow::dispatch(const std::function<void()>& call) {
 void ScreenWindow::paintEvent(QPaintEvent* e) {
   if (!backgroundDecoded_) {
     backgroundDecoded_ = true;
-    background_ = loadPicture(picturePath_);
+    backgroundRatio_ = devicePixelRatioF();
+    background_ = loadPicture(picturePath_, backgroundRatio_);
     pictureShown(picturePath_);
     // The first window is being drawn: sound and texts can start now without delaying it.
     QTimer::singleShot(0, &host_, [h = &host_] { h->firstFrameShown(); });
+  } else if (backgroundRatio_ != devicePixelRatioF()) {
+    // Moved to a monitor of another scale: the picture for its pixels.
+    backgroundRatio_ = devicePixelRatioF();
+    background_ = loadPicture(picturePath_, backgroundRatio_);
   }
   QPainter p(this);
   QRegion rest = e->region();
   if (!background_.isNull()) {
+    // The picture in the window's coordinates; it may have more pixels than those.
+    const QRect shown(QPoint(), background_.deviceIndependentSize().toSize());
+    const qreal ratio = background_.devicePixelRatio();
     for (const QRect& r : e->region()) {
-      const QRect covered = r & background_.rect();
-      if (!covered.isEmpty()) p.drawPixmap(covered, background_, covered);
+      const QRect covered = r & shown;
+      if (!covered.isEmpty())
+        p.drawPixmap(QRectF(covered), background_,
+                     QRectF(covered.topLeft() * ratio, covered.size() * ratio));
     }
-    rest -= background_.rect();
+    rest -= shown;
   }
   for (const QRect& r : rest) p.fillRect(r, palette().window());
 }

@@ -69,6 +69,7 @@ class ScreenWindow : public QWidget {
   std::string picturePath_;
   std::set<std::string> pictures_;  // every picture decoded for it
   QPixmap background_;
+  qreal backgroundRatio_ = 1;  // the device pixel ratio background_ was decoded for
   bool backgroundDecoded_ = false;
   bool placed_ = false;
   long long shownSerial_ = 0;

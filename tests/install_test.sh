@@ -18,6 +18,14 @@ echo "Installed files against $expected"
 diff <(sort "$expected") <(cd "$prefix" && find . -type f -printf '%P\n' | sort)
 [ -x "$prefix/bin/tuohuanglu" ]
 
+# Every picture of the game has the one painted at twice the scale beside it.
+pictures=0
+while IFS= read -r picture; do
+  pictures=$((pictures + 1))
+  [ -f "${picture%.jpg}@2x.jpg" ] || { echo "$picture has none at twice the scale beside it" >&2; exit 1; }
+done < <(find "$prefix" -path '*/date/*' -name '*.jpg' ! -name '*@2x.jpg')
+[ "$pictures" -gt 0 ] || { echo "no pictures installed" >&2; exit 1; }
+
 # Each icon of the theme is a PNG of its folder's size (width and height from the PNG header).
 for icon in "$prefix"/share/icons/hicolor/*/apps/"$id".png; do
   size=$(basename "$(dirname "$(dirname "$icon")")")

@@ -313,34 +313,44 @@ TEST_F(LookTest, ALowNeedIsAsReadableAsItsColoursAllow) {
 }
 
 // The places are the map itself, cut out at their controls: along the edge of each picture its
-// pixels are the map's own (up to the JPEG's noise), so no place stands out in a square.
+// pixels are the map's own (up to the JPEG's noise), so no place stands out in a square. So too at
+// twice the scale.
 TEST(Look, ThePlacesAreCutFromTheMap) {
   const art::ScreenLayout map("地图");
-  const QImage scene(QString(THL_APP_DIR) + "/date/ui/map_bg.jpg");
-  ASSERT_FALSE(scene.isNull());
-  int places = 0;
-  for (const art::ControlBox& c : map.controls()) {
-    if (c.kind != ControlKind::Image) continue;
-    SCOPED_TRACE(c.name);
-    ++places;
-    const QImage picture(QString(THL_APP_DIR) + "/" + QString::fromStdString(c.picture));
-    ASSERT_FALSE(picture.isNull());
-    const QRect at = c.rect.toRect();
-    ASSERT_EQ(picture.size(), at.size());
-    double difference = 0;
-    int pixels = 0;
-    for (int y = 0; y < at.height(); ++y) {
-      for (int x = 0; x < at.width(); ++x) {
-        if (x >= 2 && y >= 2 && x < at.width() - 2 && y < at.height() - 2) continue;
-        const QColor a = picture.pixelColor(x, y), b = scene.pixelColor(at.x() + x, at.y() + y);
-        difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                      std::abs(a.blue() - b.blue());
-        ++pixels;
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE("at scale " + std::to_string(scale));
+    const auto atScale = [scale](const std::string& file) {
+      QString path = QString(THL_APP_DIR) + "/" + QString::fromStdString(file);
+      if (scale == 2) path.insert(path.lastIndexOf('.'), QStringLiteral("@2x"));
+      return QImage(path);
+    };
+    const QImage scene = atScale("date/ui/map_bg.jpg");
+    ASSERT_FALSE(scene.isNull());
+    int places = 0;
+    for (const art::ControlBox& c : map.controls()) {
+      if (c.kind != ControlKind::Image) continue;
+      SCOPED_TRACE(c.name);
+      ++places;
+      const QImage picture = atScale(c.picture);
+      ASSERT_FALSE(picture.isNull());
+      const QRect at(c.rect.toRect().topLeft() * scale, c.rect.toRect().size() * scale);
+      ASSERT_EQ(picture.size(), at.size());
+      double difference = 0;
+      int pixels = 0;
+      const int edge = 2 * scale;
+      for (int y = 0; y < at.height(); ++y) {
+        for (int x = 0; x < at.width(); ++x) {
+          if (x >= edge && y >= edge && x < at.width() - edge && y < at.height() - edge) continue;
+          const QColor a = picture.pixelColor(x, y), b = scene.pixelColor(at.x() + x, at.y() + y);
+          difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                        std::abs(a.blue() - b.blue());
+          ++pixels;
+        }
       }
+      EXPECT_LT(difference / (3 * pixels), 3.0);
     }
-    EXPECT_LT(difference / (3 * pixels), 3.0);
+    EXPECT_EQ(places, 9);
   }
-  EXPECT_EQ(places, 9);
 }
 
 // The monster shows the street around it wherever it jumps, and is hit anywhere in its picture's
@@ -350,23 +360,27 @@ TEST_F(LookTest, TheMonsterStandsInTheStreetWhereverItJumps) {
   ASSERT_NE(combat, nullptr);
   QWidget* window = host.window(*combat);
   Control& monster = *combat->control("Image1");
-  const QImage street = QImage(QString::fromStdString(combat->picture()));
+  // The street and the monster as the window draws them, in the display's pixels.
+  const qreal ratio = window->devicePixelRatioF();
+  const QImage street = loadPicture(combat->picture(), ratio).toImage();
   ASSERT_FALSE(street.isNull());
-  const QImage picture(QString::fromStdString(monster.picture()));
+  const QPixmap picture = loadPicture(monster.picture(), ratio);
   ASSERT_FALSE(picture.isNull());
+  const auto onDisplay = [ratio](QPoint p) { return (QPointF(p) * ratio).toPoint(); };
   for (const QPoint at : {QPoint(320, 256), QPoint(0, 47), QPoint(592, 400), QPoint(300, 120)}) {
     SCOPED_TRACE(std::to_string(at.x()) + ", " + std::to_string(at.y()));
     monster.setRect({at.x() * 15, at.y() * 15, monster.rect().width, monster.rect().height});
     const QImage shown = window->grab().toImage();
-    const QRect r(at, picture.size());
+    const QRect r(at, picture.deviceIndependentSize().toSize());
     for (const QPoint corner : {r.topLeft() + QPoint(2, 2), r.topRight() + QPoint(-2, 2)}) {
-      const QColor a = shown.pixelColor(corner), b = street.pixelColor(corner);
+      const QColor a = shown.pixelColor(onDisplay(corner)),
+                   b = street.pixelColor(onDisplay(corner));
       EXPECT_LE(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
                     std::abs(a.blue() - b.blue()),
                 6)
           << "the street shows at the picture's corner";
     }
-    EXPECT_NE(shown.pixelColor(r.center()), street.pixelColor(r.center()));
+    EXPECT_NE(shown.pixelColor(onDisplay(r.center())), street.pixelColor(onDisplay(r.center())));
   }
   const int before = game.state.BattleTargets;
   click(host.widget(monster), QPoint(1, 1));

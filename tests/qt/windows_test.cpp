@@ -1,4 +1,5 @@
 // Windows and widgets: sizes, positions, colours, fonts, pictures, visibility.
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -11,9 +12,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
+#include "control_views.h"
 #include "fixture.h"
 
 namespace thl::test {
@@ -334,6 +337,66 @@ TEST_F(WindowTest, MissingOrBrokenPicturesShowNothing) {
   EXPECT_TRUE(qobject_cast<QLabel*>(view(*image))->pixmap().isNull());
 }
 
+// A picture's pixels for a device pixel ratio: the file at twice the scale above 1, scaled
+// smoothly to a ratio other than 2, always laid out at the picture's own size; the picture itself
+// where there is no larger file; nothing where there is neither. Each ratio keeps its own pixmap.
+TEST(Pictures, EachDevicePixelRatioHasItsOwnPixels) {
+  QTemporaryDir dir;
+  const auto write = [&](const QString& name, QSize size, QColor color) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    EXPECT_TRUE(image.save(dir.filePath(name)));
+  };
+  const QColor once(10, 200, 30), twice(220, 40, 170), alone(60, 70, 250);
+  write("p.png", {30, 20}, once);
+  write("p@2x.png", {60, 40}, twice);
+  write("q.png", {30, 20}, alone);  // no larger file beside it
+  const std::string p = dir.filePath("p.png").toStdString();
+  const std::string q = dir.filePath("q.png").toStdString();
+  const struct {
+    const std::string& path;
+    qreal ratio;
+    QSize pixels;
+    QColor color;
+  } cases[] = {
+      {p, 1, {30, 20}, once},     {p, 2, {60, 40}, twice}, {p, 1.5, {45, 30}, twice},
+      {p, 1.25, {38, 25}, twice}, {p, 3, {90, 60}, twice}, {p, 1, {30, 20}, once},
+      {q, 2, {30, 20}, alone},    {q, 1, {30, 20}, alone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " at " + std::to_string(c.ratio));
+    const QPixmap pm = loadPicture(c.path, c.ratio);
+    ASSERT_FALSE(pm.isNull());
+    EXPECT_EQ(pm.size(), c.pixels);
+    EXPECT_EQ(pm.deviceIndependentSize().toSize(), QSize(30, 20));
+    EXPECT_DOUBLE_EQ(pm.devicePixelRatio(), c.pixels == QSize(30, 20) ? 1.0 : c.ratio);
+    const QImage image = pm.toImage();
+    EXPECT_EQ(image.pixelColor(0, 0), c.color);
+    EXPECT_EQ(image.pixelColor(c.pixels.width() - 1, c.pixels.height() - 1), c.color);
+  }
+  EXPECT_TRUE(loadPicture(dir.filePath("r.png").toStdString(), 2).isNull());
+}
+
+// The monster painted at twice the scale is cut out of its key colour as at the screen's own:
+// see-through at its corners, the same share of it solid.
+TEST(Pictures, TheMonsterIsCutOutAtTwiceTheScale) {
+  const std::string monster = THL_APP_DIR "/date/game/monster/僵尸1.jpg";
+  const QImage once = loadPicture(monster, 1).toImage();
+  const QImage twice = loadPicture(monster, 2).toImage();
+  ASSERT_EQ(once.size(), QSize(80, 76));
+  ASSERT_EQ(twice.size(), QSize(160, 152));
+  const auto solid = [](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y).alpha() == 255;
+    return static_cast<double>(n) / (image.width() * image.height());
+  };
+  for (const QPoint corner : {QPoint(0, 0), QPoint(159, 0), QPoint(0, 151), QPoint(159, 151)})
+    EXPECT_EQ(twice.pixelColor(corner).alpha(), 0);
+  EXPECT_GT(solid(once), 0.2);
+  EXPECT_NEAR(solid(twice), solid(once), 0.02);
+}
+
 // Rows written outside any handler show from the event loop.
 TEST_F(WindowTest, ListRowsAndSelectionFollowTheControl) {
   Control* list = nullptr;
@@ -537,6 +600,63 @@ TEST_F(WindowTest, TextsWaitForTheFirstFrameAndTheFontWorkRunsOnce) {
   QCoreApplication::processEvents();
   EXPECT_EQ(fontWork, 1);
   EXPECT_FALSE(host.textsHeld());
+}
+
+// Run with the windows at twice the scale (QT_SCALE_FACTOR=2): a window's background and its
+// pictures show the pixels of the files painted at twice the scale, one to each pixel of the
+// display, at the same places and sizes in the window; a picture without such a file is the
+// picture itself, stretched.
+class AtTwiceTheScale : public QtHostTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(qApp->devicePixelRatio(), 2) << "runs with QT_SCALE_FACTOR=2, as ctest runs it";
+  }
+  // A picture at the screen's own scale in one colour, and beside it at twice the scale in
+  // columns of two colours, each a pixel of the display wide.
+  std::string pictures(const QString& name, QSize size, QColor once, QColor even, QColor odd) {
+    const std::string path = picture(name + ".png", size.width(), size.height(), once);
+    QImage twice(size * 2, QImage::Format_RGB32);
+    for (int x = 0; x < twice.width(); ++x)
+      for (int y = 0; y < twice.height(); ++y) twice.setPixelColor(x, y, x % 2 ? odd : even);
+    EXPECT_TRUE(twice.save(dir.filePath(name + "@2x.png")));
+    return path;
+  }
+};
+
+TEST_F(AtTwiceTheScale, PicturesShowThePixelsPaintedForIt) {
+  const QColor blue(0, 0, 255), red(230, 20, 20), green(20, 200, 40), grey(90, 90, 90),
+      yellow(240, 230, 0), cyan(0, 220, 230), brown(120, 60, 10);
+  const std::string bg = pictures("bg", {200, 100}, blue, red, green);
+  const std::string image = pictures("i", {30, 20}, grey, yellow, cyan);
+  const std::string alone = picture("alone.png", 30, 20, brown);
+  Control* sharp = nullptr;
+  Control* plain = nullptr;
+  Sandbox& s = show("双", 6000, 3000, [&](Sandbox& s) {
+    s.setPicture(bg);
+    sharp = &s.addImage("I", {1500, 150, 1500, 1500});
+    sharp->setPicture(image);
+    plain = &s.addImage("J", {1500, 900, 1500, 1500});
+    plain->setPicture(alone);
+  });
+  QWidget* w = window(s);
+  ASSERT_DOUBLE_EQ(w->devicePixelRatioF(), 2);
+  EXPECT_EQ(view(*sharp)->geometry(), QRect(100, 10, 30, 20));
+  EXPECT_EQ(view(*plain)->geometry(), QRect(100, 60, 30, 20));
+  const QImage shown = w->grab().toImage();
+  ASSERT_EQ(shown.size(), QSize(800, 400));
+  // The display's pixels (x, y): the background's columns, the picture's columns over them.
+  EXPECT_EQ(shown.pixelColor(10, 10), red);
+  EXPECT_EQ(shown.pixelColor(11, 10), green);
+  EXPECT_EQ(shown.pixelColor(398, 198), red);
+  EXPECT_EQ(shown.pixelColor(399, 199), green);
+  EXPECT_EQ(shown.pixelColor(400, 10), w->palette().window().color());  // beyond the picture
+  EXPECT_EQ(shown.pixelColor(200, 20), yellow);
+  EXPECT_EQ(shown.pixelColor(201, 20), cyan);
+  EXPECT_EQ(shown.pixelColor(259, 59), cyan);
+  EXPECT_EQ(shown.pixelColor(260, 59), red);
+  EXPECT_EQ(shown.pixelColor(200, 120), brown);
+  EXPECT_EQ(shown.pixelColor(259, 159), brown);
+  EXPECT_EQ(shown.pixelColor(260, 159), red);
 }
 
 }  // namespace
