@@ -25,7 +25,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QListView>
-#include <QPainter>
 #include <QPixmap>
 #include <QStringListModel>
 #include <QTimer>
@@ -38,6 +37,7 @@
 #include <vector>
 
 #include "cpu_time.h"
+#include "picture_window.h"
 
 namespace {
 
@@ -54,25 +54,6 @@ class FirstPaint : public QObject {
 
  private:
   std::function<void()> done_;
-};
-
-// A window that paints its picture, as a game window paints its background.
-class PictureWindow : public QWidget {
- public:
-  PictureWindow(int width, int height, const QString& picture) : picture_(picture) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(width, height);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), palette().window());
-    p.drawPixmap(0, 0, picture_);
-  }
-
- private:
-  QPixmap picture_;
 };
 
 bool openAudio() {
@@ -98,7 +79,8 @@ int main(int argc, char** argv) {
     auto next = [&] { return i + 1 < argc ? argv[++i] : ""; };
     if (a == "--window") {
       const int w = std::atoi(next()), h = std::atoi(next());
-      windows.push_back(std::make_unique<PictureWindow>(w, h, QString::fromUtf8(next())));
+      windows.push_back(
+          std::make_unique<thl::bench::PictureWindow>(w, h, QString::fromUtf8(next())));
     } else if (a == "--timer") {
       auto t = std::make_unique<QTimer>();
       t->setTimerType(Qt::PreciseTimer);

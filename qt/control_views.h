@@ -113,6 +113,7 @@ class LabelView : public QLabel, public ControlView {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
+  void changeEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
@@ -129,6 +130,10 @@ class LabelView : public QLabel, public ControlView {
   ClickTracker clicks_;
   const bool keyboardClickable_;
   QPointer<QFocusFrame> focusMark_;
+  // The height of a line the label is sized for in its font, and whether the face sets its lines
+  // taller than that; worked out at the first paint after the font changes (-1 until then).
+  qreal designedLine_ = -1;
+  bool tallLines_ = false;
 };
 
 // An image: its picture at its own size, or stretched over the control's rectangle. The file is
