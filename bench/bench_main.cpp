@@ -5,10 +5,10 @@
 //   start-up      the game to the title's first pixels, against a bare window showing the same
 //                 picture
 //   idle          each screen a player rests on, sound off and on, against bare windows of the
-//                 same size with the same pictures, texts (in the same faces), lists and timers
-//                 (the same intervals in the same phases: the game's screens start theirs at
-//                 different moments), and the same music through SDL_mixer's streaming player
-//                 when the sound is on
+//                 same size with the same pictures, texts (in the same faces, each changing as
+//                 often as the game changed it), lists and timers (the same intervals in the
+//                 same phases: the game's screens start theirs at different moments), and the
+//                 same music through SDL_mixer's streaming player when the sound is on
 //   player screen shown with a full bag, a food eaten, scrolled to the end, in the game's own
 //                 style, against a bare window showing the same picture with QListViews over
 //                 QStringListModels of the same rows, in the same style
