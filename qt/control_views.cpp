@@ -322,6 +322,9 @@ LabelView::LabelView(ScreenWindow& window, Control& control, QWidget* parent)
 }
 
 void LabelView::applyCaption() {
+  // A label that takes the focus keeps its text in a document, whose fonts are looked up as the
+  // text is set: while the texts wait for the first frame, the caption waits too.
+  if (window_.host().textsHeld()) return;
   if (wordWrap() != control_.wordWrap()) setWordWrap(control_.wordWrap());
   const QString shown = shownText(control_.caption());
   keepClearOfNeighbour(shown);
@@ -334,6 +337,7 @@ void LabelView::applyFont() {
 }
 
 void LabelView::keepClearOfNeighbour(const QString& shown) {
+  if (window_.host().textsHeld()) return;
   constexpr qreal kGap = 3;     // pixels between the last character's ink and the box
   constexpr qreal kCloser = 2;  // pixels a pair of characters may move closer, at the most
   QFont f = font();

@@ -55,6 +55,8 @@ class ControlView {
   }
   // Shows the changes that were collected for later (the rows of a list).
   virtual void flush() {}
+  // The texts are drawn from now on (they wait for the first frame at start-up).
+  virtual void textsShown() {}
   // Buttons, lists, text boxes, frames and check boxes are drawn above labels, images and
   // shapes.
   bool drawnAbove() const;
@@ -104,6 +106,7 @@ class LabelView : public QLabel, public ControlView {
   bool keyboardClickable() const { return keyboardClickable_; }
   // Its click, or its double click when it has only that.
   void activate();
+  void textsShown() override { applyCaption(); }
 
  protected:
   void applyCaption() override;
@@ -125,7 +128,8 @@ class LabelView : public QLabel, public ControlView {
 
   // A caption whose characters would run into the box or button beside it is set a little
   // closer, so that it ends a few pixels before it as the captions ending in a colon do; its
-  // face, size and colour stay.
+  // face, size and colour stay. Measuring asks for the fonts: while the texts wait for the first
+  // frame, it waits too.
   void keepClearOfNeighbour(const QString& text);
   ClickTracker clicks_;
   const bool keyboardClickable_;

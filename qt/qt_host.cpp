@@ -131,7 +131,7 @@ void QtHost::firstFrameShown() {
   if (!textsHeld_) return;
   if (beforeTexts_) std::exchange(beforeTexts_, nullptr)();
   textsHeld_ = false;
-  for (auto& [screen, window] : windows_) window->update();
+  for (auto& [screen, window] : windows_) window->textsShown();
 }
 
 void QtHost::flushLater(ControlView& view) {

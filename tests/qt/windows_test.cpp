@@ -547,11 +547,18 @@ TEST_F(WindowTest, TextsWaitForTheFirstFrameAndTheFontWorkRunsOnce) {
     ++fontWork;
   });
   Control* label = nullptr;
-  show("字", 3000, 3000, [&](Sandbox& s) { label = &s.addLabel("L", "文字", {0, 0, 1500, 300}); });
+  show("字", 3000, 3000, [&](Sandbox& s) {
+    label = &s.addLabel("L", "文字", {0, 0, 1500, 300});
+    label->onClick = [] {};  // it takes the focus: its text lives in a document of fonts
+  });
   EXPECT_TRUE(host.textsHeld());
   EXPECT_EQ(fontWork, 0);
+  auto* shown = qobject_cast<QLabel*>(view(*label));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->text(), QString());  // its caption waits with the fonts
   ASSERT_TRUE(QTest::qWaitFor([&] { return !host.textsHeld(); }, 30000));
   EXPECT_EQ(fontWork, 1);
+  EXPECT_EQ(shown->text(), QString("文字"));
   show("字二", 3000, 3000, [](Sandbox& s) { s.addLabel("L", "又", {0, 0, 1500, 300}); });
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window(label->screen())));
   QCoreApplication::processEvents();
