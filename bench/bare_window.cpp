@@ -8,9 +8,10 @@
 //                                   phases the game's have
 //   --list WINDOW X Y WIDTH HEIGHT FILE   a QListView over a QStringListModel of the file's lines
 //   --text WINDOW X Y WIDTH HEIGHT PIXELS FACE TEXT CHANGES   a QLabel (face and text in
-//                                   hexadecimal UTF-8); with CHANGES 1 its text changes once a
-//                                   game minute (5 s), as the game's status lines do, on the
-//                                   500 ms timer (or the first)
+//                                   hexadecimal UTF-8) whose text changes CHANGES times in the
+//                                   SECONDS measured, evenly, as often as the game changed it,
+//                                   on the 500 ms timer (or the first); texts that change as
+//                                   often change together
 //   --animate P1 P2 P3 P4           the title screen's two animations: the 350 ms timer swaps a
 //                                   picture among four, the 40 ms timer moves a line of text
 //   --music PATH                    plays the file over and over with SDL_mixer's streaming
@@ -25,10 +26,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QListView>
-#include <QPainter>
 #include <QPixmap>
 #include <QStringListModel>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,7 @@
 #include <vector>
 
 #include "cpu_time.h"
+#include "picture_window.h"
 
 namespace {
 
@@ -56,25 +58,6 @@ class FirstPaint : public QObject {
   std::function<void()> done_;
 };
 
-// A window that paints its picture, as a game window paints its background.
-class PictureWindow : public QWidget {
- public:
-  PictureWindow(int width, int height, const QString& picture) : picture_(picture) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(width, height);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), palette().window());
-    p.drawPixmap(0, 0, picture_);
-  }
-
- private:
-  QPixmap picture_;
-};
-
 bool openAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0) return true;
@@ -90,7 +73,7 @@ int main(int argc, char** argv) {
   std::vector<std::unique_ptr<QTimer>> timers;
   std::vector<QPixmap> pictures;
   std::string music;
-  std::vector<QLabel*> changing;
+  std::vector<std::pair<QLabel*, int>> changing;  // a text and the times it changes
   std::vector<int> dues;  // per timer: when it first fires, or -1 for one interval
   int seconds = -1;
   for (int i = 1; i < argc; ++i) {
@@ -98,7 +81,8 @@ int main(int argc, char** argv) {
     auto next = [&] { return i + 1 < argc ? argv[++i] : ""; };
     if (a == "--window") {
       const int w = std::atoi(next()), h = std::atoi(next());
-      windows.push_back(std::make_unique<PictureWindow>(w, h, QString::fromUtf8(next())));
+      windows.push_back(
+          std::make_unique<thl::bench::PictureWindow>(w, h, QString::fromUtf8(next())));
     } else if (a == "--timer") {
       auto t = std::make_unique<QTimer>();
       t->setTimerType(Qt::PreciseTimer);
@@ -130,7 +114,7 @@ int main(int argc, char** argv) {
       auto* label = new QLabel(QString::fromUtf8(QByteArray::fromHex(next())), windows.at(w).get());
       label->setFont(font);
       label->setGeometry(x, y, width, height);
-      if (std::atoi(next()) == 1) changing.push_back(label);
+      if (const int changes = std::atoi(next()); changes > 0) changing.emplace_back(label, changes);
     } else if (a == "--animate") {
       for (int k = 0; k < 4; ++k) pictures.emplace_back(QString::fromUtf8(next()));
     } else if (a == "--music") {
@@ -169,12 +153,18 @@ int main(int argc, char** argv) {
   for (auto& t : timers)
     if (minute == nullptr || t->interval() == 500) minute = t.get();
   for (auto& t : timers) {
-    if (t.get() == minute && !changing.empty()) {
+    if (t.get() == minute && !changing.empty() && seconds > 0) {
+      // Each text changes every `period` firings.
+      std::vector<std::pair<QLabel*, int>> periods;
+      for (const auto& [label, changes] : changing)
+        periods.emplace_back(
+            label,
+            std::max(1, static_cast<int>(std::lround(seconds * 1000.0 / changes / t->interval()))));
       auto firings = std::make_shared<int>(0);
-      const int perMinute = std::max(1, 5000 / t->interval());
-      QObject::connect(t.get(), &QTimer::timeout, [firings, perMinute, &changing] {
-        if (++*firings % perMinute != 0) return;
-        for (QLabel* label : changing) {
+      QObject::connect(t.get(), &QTimer::timeout, [firings, periods] {
+        ++*firings;
+        for (const auto& [label, period] : periods) {
+          if (*firings % period != 0) continue;
           QString text = label->text();
           text.back() = text.back() == QLatin1Char('1') ? QLatin1Char('2') : QLatin1Char('1');
           label->setText(text);

@@ -5,12 +5,13 @@
 //   start-up      the game to the title's first pixels, against a bare window showing the same
 //                 picture
 //   idle          each screen a player rests on, sound off and on, against bare windows of the
-//                 same size with the same pictures, texts (in the same faces), lists and timers
-//                 (the same intervals in the same phases: the game's screens start theirs at
-//                 different moments), and the same music through SDL_mixer's streaming player
-//                 when the sound is on
-//   player screen shown with a full bag, a food eaten, scrolled to the end, against QListViews
-//                 over QStringListModels of the same rows
+//                 same size with the same pictures, texts (in the same faces, each changing as
+//                 often as the game changed it), lists and timers (the same intervals in the
+//                 same phases: the game's screens start theirs at different moments), and the
+//                 same music through SDL_mixer's streaming player when the sound is on
+//   player screen shown with a full bag, a food eaten, scrolled to the end, in the game's own
+//                 style, against a bare window showing the same picture with QListViews over
+//                 QStringListModels of the same rows, in the same style
 //   files         a save of a full bag, its load and the largest food table, against the same file
 //                 calls with no text work (or, for reading, with the system's GBK converter)
 //   game day      a day at the camp in virtual time, against the same timers with empty handlers
@@ -366,7 +367,9 @@ int main(int argc, char** argv) {
     for (const char* k : {"cpu-show", "cpu-eat", "cpu-scroll", "show", "eat", "scroll"})
       if (pairs[k].game.size() != static_cast<std::size_t>(playerRounds))
         throw std::runtime_error("the player probe did not report every round");
-    header("Player screen, 32,767 foods and 32,767 props; floor: QListView + QStringListModel");
+    header(
+        "Player screen, 32,767 foods and 32,767 props, game's style; floor: its picture, "
+        "QListView + QStringListModel");
     row("shown with a full bag, CPU", pairs["cpu-show"], "ms", 1.2);
     row("first food eaten, CPU", pairs["cpu-eat"], "ms", 1.2);
     row("scrolled to the end, CPU", pairs["cpu-scroll"], "ms", 1.2);

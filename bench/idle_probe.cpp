@@ -7,8 +7,8 @@
 // visible window ("window WIDTH HEIGHT PICTURE"), each running timer ("timer MS DUE", with the
 // milliseconds until it fires next, all taken at one moment: their phases), each list
 // ("list WINDOW X Y WIDTH HEIGHT FILE", its rows written to FILE), each text shown ("text WINDOW
-// X Y WIDTH HEIGHT PIXELS FACE TEXT CHANGED", face and text in hexadecimal UTF-8, CHANGED 1 when
-// the game wrote a new text there while it was measured) and the music that plays ("music
+// X Y WIDTH HEIGHT PIXELS FACE TEXT CHANGES", face and text in hexadecimal UTF-8, CHANGES the
+// times a new text was painted there while it was measured) and the music that plays ("music
 // PATH").
 //   thl_idle_probe PROGRAM_FOLDER title|title-again|camp|map|player|settings SECONDS SCRATCH
 // PROGRAM_FOLDER holds date/ and memories/ with the save to load.
@@ -46,15 +46,43 @@ QString shownText(QWidget* w) {
   return {};
 }
 
-// The texts shown when the measure began.
-std::map<const QWidget*, QString> before;
+// Counts the new texts painted by each text widget of the loaded screens while the measure runs:
+// as often as the game changes a text, its floor changes one.
+class TextChanges : public QObject {
+ public:
+  void watch(thl::QtHost& host, thl::Game& game) {
+    for (const char* name : {"登录", "营地", "地图", "玩家", "设置"})
+      if (thl::Screen* screen = game.find(name))
+        for (const auto& c : screen->controls())
+          if (QWidget* w = host.widget(*c)) {
+            shown_[w] = {shownText(w), 0};
+            w->installEventFilter(this);
+          }
+  }
+  int changes(const QWidget* w) const {
+    const auto it = shown_.find(w);
+    return it == shown_.end() ? 0 : it->second.changes;
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    Shown& s = shown_[w];
+    if (const QString now = shownText(w); now != s.text) {
+      s.text = now;
+      ++s.changes;
+    }
+    return false;
+  }
 
-void rememberTexts(thl::QtHost& host, thl::Game& game) {
-  for (const char* name : {"登录", "营地", "地图", "玩家", "设置"})
-    if (thl::Screen* screen = game.find(name))
-      for (const auto& c : screen->controls())
-        if (QWidget* w = host.widget(*c)) before[w] = shownText(w);
-}
+ private:
+  struct Shown {
+    QString text;
+    int changes = 0;
+  };
+  std::map<const QWidget*, Shown> shown_;
+};
+
+TextChanges textChanges;
 
 // Every screen that can be loaded while the game runs.
 constexpr const char* kScreens[] = {"登录", "营地", "时间", "地图", "玩家", "设置"};
@@ -83,11 +111,9 @@ void describe(thl::QtHost& host, thl::Game& game, const std::string& scratch) {
       const QString text = shownText(w);
       if (!text.isEmpty()) {
         const QFontInfo face(w->font());
-        const auto was = before.find(w);
-        const bool changed = was != before.end() && was->second != text;
         std::printf("text %d %d %d %d %d %d %s %s %d\n", windows, at.x(), at.y(), w->width(),
                     w->height(), face.pixelSize(), face.family().toUtf8().toHex().constData(),
-                    text.toUtf8().toHex().constData(), changed ? 1 : 0);
+                    text.toUtf8().toHex().constData(), textChanges.changes(w));
       }
       if (c->kind() != thl::ControlKind::ListBox) continue;
       const std::string file = scratch + "/list" + std::to_string(lists++) + ".txt";
@@ -119,7 +145,7 @@ int main(int argc, char** argv) {
     thl::Game& game = window->screen()->game();
     auto measure = [&host, &game, seconds, scratch] {
       QTimer::singleShot(2000, &host, [&host, &game, seconds, scratch] {
-        rememberTexts(host, game);
+        textChanges.watch(host, game);
         meter.start();
         QTimer::singleShot(seconds * 1000, &host, [&host, &game, scratch] {
           meter.report();

@@ -1,11 +1,15 @@
 // Times the player screen with a full bag on the Qt front end, 32,767 foods and 32,767 props,
-// against its floor: a bare window with two QListViews over QStringListModels of the same rows.
-// Each time runs from the handler's start until the lists have painted what changed. Rounds
-// alternate game and floor, so that a busy machine slows both alike. Prints one line per round:
+// against its floor: a bare window showing the same picture, with two QListViews over
+// QStringListModels of the same rows. Both are drawn in the game's own style with its fonts, as
+// the game shows them, and both decode their picture as they are shown.
+// Each time runs from the handler's start until the lists have painted what changed and the work
+// the change left queued (a late layout, a second paint) is done. Rounds alternate game and floor,
+// so that a busy machine slows both alike. Prints one line per round:
 //   show GAME_MS FLOOR_MS     the screen shown from the camp, both lists filled
 //   eat GAME_MS FLOOR_MS      the first food eaten: both lists written again
 //   scroll GAME_MS FLOOR_MS   the food list scrolled to its end
-// and the processor time of each, as "cpu-show GAME_MS FLOOR_MS" and so on.
+// and the processor time of each, as "cpu-show GAME_MS FLOOR_MS" and so on. The game runs in a
+// program folder of its own (the game's data, an empty save folder).
 // Usage: thl_player_probe ROUNDS
 #include <time.h>
 
@@ -16,6 +20,7 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -25,9 +30,11 @@
 #include "app_setup.h"
 #include "cpu_time.h"
 #include "paint_watch.h"
+#include "picture_window.h"
 #include "platform/game.h"
 #include "player/items.h"
 #include "player/player_screen.h"
+#include "program.h"
 #include "qt_host.h"
 
 namespace {
@@ -66,7 +73,7 @@ struct Time {
   double wall, cpu;
 };
 
-// The floor: the same rows in two plain list views.
+// The floor: the same picture and rows in a bare window with two plain list views.
 struct Floor {
   std::unique_ptr<QWidget> window;
   QListView* foods = nullptr;
@@ -80,11 +87,17 @@ struct Floor {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   thl::setupApplicationFonts();
+  thl::setupApplicationStyle();
   QApplication::setQuitOnLastWindowClosed(false);
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  QTemporaryDir folder;
+  if (!folder.isValid() || !thl::makeOwnProgramFolder(folder.path(), QStringLiteral(THL_APP_DIR))) {
+    std::fprintf(stderr, "thl_player_probe: cannot make a program folder\n");
+    return 3;
+  }
 
   thl::QtHost host;
-  thl::Game game(host, THL_APP_DIR);
+  thl::Game game(host, folder.path().toStdString());
   thl::registerScreens(game);
   thl::GameState& s = game.state;
   thl::BuildItems(s);
@@ -95,7 +108,8 @@ int main(int argc, char** argv) {
 
   QElapsedTimer timer;
   thl::bench::PaintWatch a, b;
-  // Runs a change, then the event loop until the views named have painted.
+  // Runs a change, then the event loop until the views named have painted, and on until the
+  // events the change left have run without painting them again.
   const auto timed =
       [&](const std::function<void()>& change,
           const std::function<std::pair<QAbstractScrollArea*, QAbstractScrollArea*>()>& views) {
@@ -109,6 +123,11 @@ int main(int argc, char** argv) {
         b.painted = y == nullptr;
         while (!a.painted || !b.painted)
           QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        for (int quiet = 0; quiet < 2;) {
+          a.painted = b.painted = false;
+          QCoreApplication::processEvents();
+          quiet = a.painted || b.painted ? 0 : quiet + 1;
+        }
         return Time{static_cast<double>(timer.nsecsElapsed()) / 1e6,
                     (thl::bench::cpuSeconds() - cpu) * 1000};
       };
@@ -135,11 +154,9 @@ int main(int argc, char** argv) {
                               [&] {
                                 return std::pair{lists().first, nullptr};
                               });
-    const QRect at =
-        host.widget(game.find<thl::PlayerScreen>(thl::PlayerScreen::kName)->List1)->geometry();
-    const QRect at2 =
-        host.widget(game.find<thl::PlayerScreen>(thl::PlayerScreen::kName)->List2)->geometry();
+    const QRect at = lists().first->geometry(), at2 = lists().second->geometry();
     const QSize size = host.window(*game.find(thl::PlayerScreen::kName))->size();
+    const QString picture = QString::fromStdString(game.find(thl::PlayerScreen::kName)->picture());
     host.run([&] { game.unload(thl::PlayerScreen::kName); });
 
     fillBag(s);
@@ -149,8 +166,8 @@ int main(int argc, char** argv) {
     };
     const Time floorShow = timed(
         [&] {
-          f.window = std::make_unique<QWidget>();
-          f.window->setFixedSize(size);
+          f.window =
+              std::make_unique<thl::bench::PictureWindow>(size.width(), size.height(), picture);
           f.foods = new QListView(f.window.get());
           f.props = new QListView(f.window.get());
           f.foods->setUniformItemSizes(true);

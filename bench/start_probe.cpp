@@ -1,6 +1,8 @@
 // The game as it starts for a player: reports on its standard output when the title window has
 // been painted ("shown"), with the processor time the process had used by then ("startcpu
-// SECONDS"), and quits.
+// SECONDS"), and quits. It runs in a program folder of its own (the game's data, an empty save
+// folder), so a game being played from the build folder meanwhile is no second copy of it.
+#include <QTemporaryDir>
 #include <cstdio>
 
 #include "cpu_time.h"
@@ -8,11 +10,16 @@
 #include "qt_host.h"
 
 int main(int argc, char** argv) {
+  QTemporaryDir folder;
+  if (!folder.isValid() || !thl::makeOwnProgramFolder(folder.path(), QStringLiteral(THL_APP_DIR))) {
+    std::fprintf(stderr, "thl_start_probe: cannot make a program folder\n");
+    return 3;
+  }
   thl::ProgramHooks hooks;
   hooks.titleShown = [](thl::QtHost& host, QWidget*) {
     std::printf("shown\nstartcpu %.6f\n", thl::bench::cpuSeconds());
     std::fflush(stdout);
     host.quit();
   };
-  return thl::runProgram(argc, argv, hooks, THL_APP_DIR);
+  return thl::runProgram(argc, argv, hooks, folder.path());
 }

@@ -110,6 +110,19 @@ QString cacheKey(const std::string& path, qreal ratio) {
   return ratio > 1 ? file + QStringLiteral("@%1x").arg(ratio) : file;
 }
 
+// Where the ink of a one-line text ends, from its start: its advance less the right bearing of
+// its last drawn character. Unlike a tight bounding box, which draws every glyph of the text,
+// this asks only the advances and one glyph's bearing.
+qreal inkRight(const QFont& font, const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && text.at(end - 1).isSpace()) --end;
+  const QFontMetricsF metrics(font);
+  if (end == 0) return 0;
+  const QChar last = text.at(end - 1);
+  if (last.isSurrogate()) return metrics.tightBoundingRect(text).right();
+  return metrics.horizontalAdvance(text.left(end)) - metrics.rightBearing(last);
+}
+
 bool leftButton(const QMouseEvent* e) {
   return e->button() == Qt::LeftButton;
 }
@@ -343,6 +356,9 @@ LabelView::LabelView(ScreenWindow& window, Control& control, QWidget* parent)
 }
 
 void LabelView::applyCaption() {
+  // A label that takes the focus keeps its text in a document, whose fonts are looked up as the
+  // text is set: while the texts wait for the first frame, the caption waits too.
+  if (window_.host().textsHeld()) return;
   if (wordWrap() != control_.wordWrap()) setWordWrap(control_.wordWrap());
   const QString shown = shownText(control_.caption());
   keepClearOfNeighbour(shown);
@@ -355,6 +371,7 @@ void LabelView::applyFont() {
 }
 
 void LabelView::keepClearOfNeighbour(const QString& shown) {
+  if (window_.host().textsHeld()) return;
   constexpr qreal kGap = 3;     // pixels between the last character's ink and the box
   constexpr qreal kCloser = 2;  // pixels a pair of characters may move closer, at the most
   QFont f = font();
@@ -376,7 +393,7 @@ void LabelView::keepClearOfNeighbour(const QString& shown) {
       if (beside) room = std::min(room, pixelsOf(r.left) - pixelsOf(me.left));
     }
     if (room != std::numeric_limits<int>::max()) {
-      const qreal ink = QFontMetricsF(f).tightBoundingRect(shown).right();
+      const qreal ink = inkRight(f, shown);
       if (ink > room - kGap) spacing = std::max(-kCloser, (room - kGap - ink) / (shown.size() - 1));
     }
   }
@@ -399,12 +416,17 @@ void LabelView::paintEvent(QPaintEvent* e) {
   // Chinese faces (Noto CJK, Droid Sans Fallback) set a much taller line, which would push the
   // characters below the bottom of the label: their lines are set as close as those faces' are
   // (closer still where the label is lower than its lines), the characters centred in each.
-  const QFontMetricsF metrics(font());
-  const qreal designed = 1.12 * QFontInfo(font()).pixelSize();
-  if (text().isEmpty() || metrics.lineSpacing() <= designed) {
+  // Whether the face sets taller lines is asked once for each font the label gets.
+  if (designedLine_ < 0) {
+    designedLine_ = 1.12 * QFontInfo(font()).pixelSize();
+    tallLines_ = QFontMetricsF(font()).lineSpacing() > designedLine_;
+  }
+  if (text().isEmpty() || !tallLines_) {
     QLabel::paintEvent(e);
     return;
   }
+  const QFontMetricsF metrics(font());
+  const qreal designed = designedLine_;
   const QString shown = text();
   const QRectF ink = metrics.tightBoundingRect(QString(shown).remove(QLatin1Char('\n')));
   QTextLayout layout(QString(shown).replace(QLatin1Char('\n'), QChar::LineSeparator), font());
@@ -429,6 +451,11 @@ void LabelView::paintEvent(QPaintEvent* e) {
   painter.setPen(
       palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
   layout.draw(&painter, QPointF());
+}
+
+void LabelView::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::FontChange) designedLine_ = -1;
+  QLabel::changeEvent(e);
 }
 
 void LabelView::mousePressEvent(QMouseEvent* e) {
@@ -672,6 +699,9 @@ void ListView::flush() {
     model_->take(span.first, span.end, all);
   }
   applyListIndex();  // a reset or removed rows clear the selection
+  // Rows that came or went are laid out now, before the list is painted: laid out by the paint
+  // itself, they would ask for the whole list to be painted a second time.
+  if (isVisible()) executeDelayedItemsLayout();
 }
 
 void ListView::applyListIndex() {

@@ -60,6 +60,8 @@ class ControlView {
   }
   // Shows the changes that were collected for later (the rows of a list).
   virtual void flush() {}
+  // The texts are drawn from now on (they wait for the first frame at start-up).
+  virtual void textsShown() {}
   // Buttons, lists, text boxes, frames and check boxes are drawn above labels, images and
   // shapes.
   bool drawnAbove() const;
@@ -109,6 +111,7 @@ class LabelView : public QLabel, public ControlView {
   bool keyboardClickable() const { return keyboardClickable_; }
   // Its click, or its double click when it has only that.
   void activate();
+  void textsShown() override { applyCaption(); }
 
  protected:
   void applyCaption() override;
@@ -118,6 +121,7 @@ class LabelView : public QLabel, public ControlView {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
+  void changeEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
@@ -129,11 +133,16 @@ class LabelView : public QLabel, public ControlView {
 
   // A caption whose characters would run into the box or button beside it is set a little
   // closer, so that it ends a few pixels before it as the captions ending in a colon do; its
-  // face, size and colour stay.
+  // face, size and colour stay. Measuring asks for the fonts: while the texts wait for the first
+  // frame, it waits too.
   void keepClearOfNeighbour(const QString& text);
   ClickTracker clicks_;
   const bool keyboardClickable_;
   QPointer<QFocusFrame> focusMark_;
+  // The height of a line the label is sized for in its font, and whether the face sets its lines
+  // taller than that; worked out at the first paint after the font changes (-1 until then).
+  qreal designedLine_ = -1;
+  bool tallLines_ = false;
 };
 
 // An image: its picture at its own size, or stretched over the control's rectangle. The file is

@@ -3,7 +3,9 @@
 #include <malloc.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -43,6 +45,11 @@ class FirstPaint : public QObject {
 };
 
 }  // namespace
+
+bool makeOwnProgramFolder(const QString& folder, const QString& from) {
+  return QFile::link(from + QStringLiteral("/date"), folder + QStringLiteral("/date")) &&
+         QDir(folder).mkdir(QStringLiteral("memories"));
+}
 
 int runProgram(int argc, char** argv, const ProgramHooks& hooks, const QString& folder) {
   // Large blocks (a list's rows, a saved game's text) come from and go back to the system

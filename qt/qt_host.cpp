@@ -131,10 +131,7 @@ void QtHost::firstFrameShown() {
   if (!textsHeld_) return;
   if (beforeTexts_) std::exchange(beforeTexts_, nullptr)();
   textsHeld_ = false;
-  // Every text widget is told, not only the windows: an opaque label is not always painted
-  // again with the window behind it.
-  for (auto& [screen, window] : windows_)
-    for (QWidget* w : window->findChildren<QWidget*>()) w->update();
+  for (auto& [screen, window] : windows_) window->textsShown();
 }
 
 void QtHost::flushLater(ControlView& view) {

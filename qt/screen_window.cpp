@@ -159,6 +159,11 @@ void ScreenWindow::rowsChanged(Control& control) {
     control.takeChangedRows();  // no view shows them
 }
 
+void ScreenWindow::textsShown() {
+  for (const auto& [control, view] : views_) view->textsShown();
+  update();
+}
+
 QWidget* ScreenWindow::view(const Control& control) const {
   auto it = views_.find(&control);
   return it == views_.end() ? nullptr : it->second->widget();

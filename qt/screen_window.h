@@ -40,6 +40,8 @@ class ScreenWindow : public QWidget {
   void controlChanged(Control& control, Prop what);
   // Rows of a list are being written; the view takes their span when it shows them.
   void rowsChanged(Control& control);
+  // The texts are drawn from now on: its widgets make them ready and it is painted again.
+  void textsShown();
   // The screen was shown again while loaded: to the front, with the focus.
   void bringToFront();
   // The widget of a control of this screen, or null.

@@ -135,9 +135,9 @@ bool RecordReader::atEnd() const {
 }
 
 bool fitsRecord(std::string_view text) {
-  bool bad = false;
-  for (const char c : text) bad |= c == '"' || c == '\r' || c == '\n';
-  return !bad;
+  // Each search runs many characters at a time.
+  return text.find('"') == std::string_view::npos && text.find('\r') == std::string_view::npos &&
+         text.find('\n') == std::string_view::npos;
 }
 
 }  // namespace thl

@@ -183,8 +183,12 @@ TEST(Record, RefusesFieldsThatDoNotFit) {
   EXPECT_TRUE(missing.text(t));
   EXPECT_FALSE(missing.text(t));
   EXPECT_EQ(t, "a");
-  EXPECT_FALSE(fitsRecord("say \"hi\""));
+  // A quote or a line break anywhere, past the first characters too, keeps a text out of a record.
+  for (const char* bad :
+       {"say \"hi\"", "a\rb", "a\nb", "精*面包精*面包精*面包精*面包精*面包\"", "\n"})
+    EXPECT_FALSE(fitsRecord(bad)) << bad;
   EXPECT_TRUE(fitsRecord("精*面包, 好吃"));
+  EXPECT_TRUE(fitsRecord(""));
 }
 
 // A screen for testing the platform itself.

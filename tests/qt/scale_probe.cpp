@@ -2,8 +2,6 @@
 // the monitor's pixels ("SCALE WIDTHxHEIGHT"), then quitting. It runs in a program folder of its
 // own (the game's data, an empty save folder), so a game being played from the build folder
 // meanwhile is no second copy of it.
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
@@ -13,9 +11,7 @@
 
 int main(int argc, char** argv) {
   QTemporaryDir folder;
-  if (!folder.isValid() ||
-      !QFile::link(QStringLiteral(THL_APP_DIR "/date"), folder.filePath("date")) ||
-      !QDir(folder.path()).mkdir(QStringLiteral("memories"))) {
+  if (!folder.isValid() || !thl::makeOwnProgramFolder(folder.path(), QStringLiteral(THL_APP_DIR))) {
     std::fprintf(stderr, "scale probe: cannot make a program folder\n");
     return 3;
   }

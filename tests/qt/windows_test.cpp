@@ -521,6 +521,45 @@ TEST_F(WindowTest, AHandlersRowsReachTheListInOnePass) {
   }
 }
 
+// Rows that came or went are shown with one paint of the list: the list is laid out before it
+// is painted, not by the paint, which would then ask for it all to be painted again. As the bag
+// does, every row is written again, one fewer or one more than before, far below the rows in sight.
+TEST_F(WindowTest, AListIsPaintedOnceWhenRowsComeOrGo) {
+  constexpr std::size_t kRows = 300;
+  Control* list = nullptr;
+  show("画", 6000, 6000, [&](Sandbox& s) { list = &s.addList("L", {0, 0, 3000, 3000}); });
+  auto* w = qobject_cast<QListView*>(view(*list));
+  ASSERT_NE(w, nullptr);
+  struct Paints : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      count += e->type() == QEvent::Paint;
+      return false;
+    }
+  } paints;
+  w->viewport()->installEventFilter(&paints);
+  const auto write = [&](std::size_t rows, const char* first) {
+    host.run([&] {
+      list->clearRows();
+      for (std::size_t i = 0; i < rows; ++i) list->setRow(i, i == 0 ? first : "饼干");
+    });
+  };
+  for (const std::size_t rows : {kRows - 1, kRows + 1}) {
+    SCOPED_TRACE(rows);
+    write(kRows, "面包");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsOf(w).size() == kRows && paints.count > 0; }));
+    letTimersRun(3);
+    paints.count = 0;
+    write(rows, "罐头");
+    // Painted at once, before any timer runs, as a window system may ask for it.
+    w->viewport()->repaint();
+    letTimersRun(3);  // whatever the change left to run
+    EXPECT_EQ(rowsOf(w).size(), rows);
+    EXPECT_EQ(rowsOf(w).front(), QString("罐头"));
+    EXPECT_EQ(paints.count, 1);
+  }
+}
+
 // A box opened by a handler shows in front of the rows the handler wrote before it.
 TEST_F(WindowTest, ABoxShowsInFrontOfTheRowsWrittenBeforeIt) {
   Control* list = nullptr;
@@ -585,14 +624,21 @@ TEST_F(WindowTest, TextsWaitForTheFirstFrameAndTheFontWorkRunsOnce) {
     if (painted) paintsWhenLetGo = painted->count;
   });
   Control* label = nullptr;
-  show("字", 3000, 3000, [&](Sandbox& s) { label = &s.addLabel("L", "文字", {0, 0, 1500, 300}); });
+  show("字", 3000, 3000, [&](Sandbox& s) {
+    label = &s.addLabel("L", "文字", {0, 0, 1500, 300});
+    label->onClick = [] {};  // it takes the focus: its text lives in a document of fonts
+  });
   EXPECT_TRUE(host.textsHeld());
   EXPECT_EQ(fontWork, 0);
+  auto* shown = qobject_cast<QLabel*>(view(*label));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->text(), QString());  // its caption waits with the fonts
   // The label is opaque, as the title's menu words are: once the texts are let go it is painted
   // again itself, not only the window behind it.
-  painted = std::make_unique<PaintCounter>(host.widget(*label));
+  painted = std::make_unique<PaintCounter>(shown);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !host.textsHeld(); }, 30000));
   EXPECT_EQ(fontWork, 1);
+  EXPECT_EQ(shown->text(), QString("文字"));
   ASSERT_GE(paintsWhenLetGo, 0);
   EXPECT_TRUE(QTest::qWaitFor([&] { return painted->count > paintsWhenLetGo; }, 2000));
   show("字二", 3000, 3000, [](Sandbox& s) { s.addLabel("L", "又", {0, 0, 1500, 300}); });
