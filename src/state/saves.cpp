@@ -5,6 +5,7 @@
 #include <immintrin.h>
 #endif
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -48,7 +49,7 @@ __attribute__((target("pclmul,sse4.1"))) std::uint32_t crcFold(const unsigned ch
   x2 = _mm_loadu_si128((const __m128i*)(buf + 0x10));
   x3 = _mm_loadu_si128((const __m128i*)(buf + 0x20));
   x4 = _mm_loadu_si128((const __m128i*)(buf + 0x30));
-  x1 = _mm_xor_si128(x1, _mm_cvtsi32_si128(static_cast<int>(crc)));
+  x1 = _mm_xor_si128(x1, _mm_cvtsi32_si128(std::bit_cast<std::int32_t>(crc)));
   x0 = _mm_load_si128((const __m128i*)k1k2);
   buf += 64;
   len -= 64;
@@ -105,7 +106,8 @@ __attribute__((target("pclmul,sse4.1"))) std::uint32_t crcFold(const unsigned ch
   x2 = _mm_and_si128(x2, x3);
   x2 = _mm_clmulepi64_si128(x2, x0, 0x00);
   x1 = _mm_xor_si128(x1, x2);
-  return static_cast<std::uint32_t>(_mm_extract_epi32(x1, 1));
+  // The checksum is the bits of the second lane, read as they are (no value is converted).
+  return std::bit_cast<std::uint32_t>(_mm_extract_epi32(x1, 1));
 }
 
 bool canFold() {
