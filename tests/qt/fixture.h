@@ -87,6 +87,27 @@ class QtHostTest : public ::testing::Test {
   int quits = 0;
 };
 
+#ifdef THL_APP_DIR
+// The game itself, with its own screens and data, on the Qt host.
+class RealGameTest : public ::testing::Test {
+ protected:
+  RealGameTest() {
+    host.setQuitAction([this] { ++quits; });
+    registerScreens(game);
+  }
+  // The widget of a control of a screen.
+  QWidget* view(const Screen& s, const char* control) const {
+    const Control* c = s.control(control);
+    EXPECT_NE(c, nullptr) << control;
+    return c == nullptr ? nullptr : host.widget(*c);
+  }
+
+  QtHost host;
+  Game game{host, THL_APP_DIR};
+#endif
+  int quits = 0;
+};
+
 // Clicks (or double-clicks) the left button at a point of a widget (its centre by default),
 // through its window as the window system would.
 void click(QWidget* w, QPoint at = QPoint(-1, -1));

@@ -16,17 +16,8 @@
 namespace thl::test {
 namespace {
 
-class KeyboardTest : public ::testing::Test {
+class KeyboardTest : public RealGameTest {
  protected:
-  KeyboardTest() {
-    host.setQuitAction([this] { ++quits; });
-    registerScreens(game);
-  }
-  QWidget* view(const Screen& s, const char* control) const {
-    const Control* c = s.control(control);
-    EXPECT_NE(c, nullptr) << control;
-    return c == nullptr ? nullptr : host.widget(*c);
-  }
   // A key as the window system gives it to a window: to the control that has its focus.
   static void press(const QWidget* window, Qt::Key key) {
     QTest::keyClick(window->windowHandle(), key);
@@ -40,10 +31,6 @@ class KeyboardTest : public ::testing::Test {
       if (f->widget() == w && f->isVisible()) return f;
     return nullptr;
   }
-
-  QtHost host;
-  Game game{host, THL_APP_DIR};
-  int quits = 0;
 };
 
 // Enter on the title screen starts a new game; at the camp Tab marks the next label and Enter

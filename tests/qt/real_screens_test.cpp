@@ -16,22 +16,7 @@
 namespace thl::test {
 namespace {
 
-class RealScreenTest : public ::testing::Test {
- protected:
-  RealScreenTest() {
-    host.setQuitAction([this] { ++quits; });
-    registerScreens(game);
-  }
-  QWidget* view(const Screen& s, const char* control) const {
-    const Control* c = s.control(control);
-    EXPECT_NE(c, nullptr) << control;
-    return c == nullptr ? nullptr : host.widget(*c);
-  }
-
-  QtHost host;
-  Game game{host, THL_APP_DIR};
-  int quits = 0;
-};
+using RealScreenTest = RealGameTest;
 
 TEST_F(RealScreenTest, TitleScreenShowsItsMenuAndQuits) {
   game.start();
