@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,30 +48,47 @@ class Calls {
     std::string writing;
     setFileHook([this, &writing](FileOp op, const std::string& path) {
       calls_.push_back({op, path});
-      if (op == FileOp::Write) writing = path;
+      if (op == FileOp::Write) {
+        // Where this write starts: what the writes before it put in the file.
+        writing = path;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0)
+          calls_.back().from = static_cast<std::size_t>(st.st_size);
+      }
       // Written and flushed by now: keep what the replay is to write.
       if (op == FileOp::Close && writing == path) written_[path] = contents(path);
       return 0;
     });
     work();
     setFileHook(nullptr);
+    // Each write ends where the next one of its file starts, the last at the file's end.
+    for (std::size_t i = 0; i < calls_.size(); ++i) {
+      if (calls_[i].op != FileOp::Write) continue;
+      calls_[i].to = written_.at(calls_[i].path).size();
+      for (std::size_t j = i + 1; j < calls_.size() && calls_[j].op != FileOp::Close; ++j)
+        if (calls_[j].op == FileOp::Write && calls_[j].path == calls_[i].path) {
+          calls_[i].to = calls_[j].from;
+          break;
+        }
+    }
   }
 
-  // Every file that was read, whole, in the order read.
-  std::vector<std::string> replay() const {
+  // Every file that was read, whole, in the order read; with `keep` false, what is read is let go
+  // at once (as the save does with the files it only checks).
+  std::vector<std::string> replay(bool keep = true) const {
     std::vector<std::string> read;
     int fd = -1;
     std::string path;
     static char buffer[1 << 16];
     for (std::size_t i = 0; i < calls_.size(); ++i) {
-      const auto& [op, p] = calls_[i];
+      const auto& [op, p, from, to] = calls_[i];
       switch (op) {
         case FileOp::Open: {
           const bool writes = i + 1 < calls_.size() && calls_[i + 1].op == FileOp::Write;
           fd = writes ? ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
                       : ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
           path = p;
-          if (!writes) read.emplace_back();
+          if (!writes && keep) read.emplace_back();
           break;
         }
         case FileOp::Stat: {
@@ -83,12 +101,12 @@ class Calls {
         }
         case FileOp::Read: {
           const ssize_t n = ::read(fd, buffer, sizeof buffer);
-          if (n > 0) read.back().append(buffer, static_cast<std::size_t>(n));
+          if (n > 0 && keep) read.back().append(buffer, static_cast<std::size_t>(n));
           break;
         }
         case FileOp::Write: {
           const std::string& bytes = written_.at(p);
-          if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+          if (::write(fd, bytes.data() + from, to - from) != static_cast<ssize_t>(to - from))
             throw std::runtime_error("floor: write failed");
           break;
         }
@@ -148,6 +166,7 @@ class Calls {
   struct Call {
     FileOp op;
     std::string path;
+    std::size_t from = 0, to = 0;  // of a write: the bytes of the file it writes
   };
   std::vector<Call> calls_;
   std::map<std::string, std::string> written_;
@@ -176,8 +195,12 @@ std::size_t decodeAndSplit(const std::string& gbk, std::string& utf8) {
   return lines.size();
 }
 
+// Each piece of work starts from a heap that holds nothing free, as a game's first save or load
+// after it starts does: what one piece let go is never there to spare the next its first touch of
+// new memory.
 template <class Work>
 double cpuMs(Work&& work) {
+  ::malloc_trim(0);
   const double t0 = cpuSeconds();
   work();
   return (cpuSeconds() - t0) * 1000;
@@ -269,7 +292,7 @@ DataTimings measureData(const fs::path& folder, int bag, int foodRows, int round
       SaveResult saved = SaveResult::NotSaved;
       out.save.game.push_back(cpuMs([&] { saved = WriteSave(game, &error); }));
       if (saved != SaveResult::Saved) throw std::runtime_error("save failed: " + error);
-      out.save.floor.push_back(cpuMs([&] { saving.replay(); }));
+      out.save.floor.push_back(cpuMs([&] { saving.replay(false); }));
 
       GameState into;
       bool read = false;

@@ -97,30 +97,28 @@ FileLook lookAt(const std::string& path) {
   return look;
 }
 
-std::optional<std::string> readFileBytes(const std::string& path, std::string* error,
-                                         std::size_t maxLines, std::size_t maxBytes,
-                                         bool* refused) {
+bool readFilePieces(const std::string& path, std::string* error,
+                    const std::function<void(std::string_view)>& take, std::size_t maxLines,
+                    std::size_t maxBytes, bool* refused, std::size_t* size) {
   if (refused) *refused = false;
-  if (!allowed(FileOp::Open, path)) return fail(error, "无法打开文件"), std::nullopt;
+  if (!allowed(FileOp::Open, path)) return fail(error, "无法打开文件");
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(error, "无法打开文件"), std::nullopt;
+  if (fd < 0) return fail(error, "无法打开文件");
   // errno is 0 when the file is refused for what it is rather than for a failed call.
   auto giveUp = [&](const std::string& what) {
     const int e = errno;
     if (error) *error = e != 0 ? what + "（" + std::strerror(e) + "）" : what;
     if (refused) *refused = e == 0;
     ::close(fd);
-    return std::nullopt;
+    return false;
   };
   struct stat st {};
   errno = 0;
   if (!allowed(FileOp::Stat, path) || ::fstat(fd, &st) != 0) return giveUp("无法读取文件信息");
   errno = 0;
   if (!S_ISREG(st.st_mode)) return giveUp("不是一个普通文件");
-  std::string bytes;
-  if (st.st_size > 0 && static_cast<unsigned long long>(st.st_size) <= maxBytes)
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-  std::size_t breaks = 0;
+  if (size) *size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  std::size_t total = 0, breaks = 0;
   char buffer[1 << 16];
   for (;;) {
     if (!allowed(FileOp::Read, path)) return giveUp("读取文件失败");
@@ -131,16 +129,35 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string* e
     }
     if (n == 0) break;
     errno = 0;
-    if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
+    const std::string_view piece(buffer, static_cast<std::size_t>(n));
+    if (total + piece.size() > maxBytes)
       return giveUp("文件过大（超过" + num(static_cast<long long>(maxBytes)) + "字节）");
-    breaks += lineBreaks(std::string_view(buffer, static_cast<std::size_t>(n)));
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    total += piece.size();
+    breaks += lineBreaks(piece);
     // More line breaks than lines allowed, or text after the last allowed line.
-    const bool textAfter = !bytes.empty() && bytes.back() != '\n';
-    if (breaks > maxLines || (breaks == maxLines && textAfter))
+    if (breaks > maxLines || (breaks == maxLines && piece.back() != '\n'))
       return giveUp("行数过多（超过" + num(static_cast<long long>(maxLines)) + "行）");
+    take(piece);
   }
-  if (!closeFile(fd, path, error)) return std::nullopt;
+  return closeFile(fd, path, error);
+}
+
+std::optional<std::string> readFileBytes(const std::string& path, std::string* error,
+                                         std::size_t maxLines, std::size_t maxBytes,
+                                         bool* refused) {
+  std::string bytes;
+  std::size_t size = 0;
+  bool sized = false;
+  const bool read = readFilePieces(
+      path, error,
+      [&](std::string_view piece) {
+        // Room for the whole file at once, as large as it said it was.
+        if (!sized && size <= maxBytes) bytes.reserve(size);
+        sized = true;
+        bytes.append(piece);
+      },
+      maxLines, maxBytes, refused, &size);
+  if (!read) return std::nullopt;
   return bytes;
 }
 
@@ -165,6 +182,7 @@ std::optional<std::string> gbkText(std::string_view bytes, std::string* error) {
 
 std::vector<std::string_view> textLines(std::string_view all) {
   std::vector<std::string_view> lines;
+  lines.reserve(lineBreaks(all) + 1);  // counted first: the list is made once, at its size
   std::size_t start = 0;
   while (start < all.size()) {
     const std::size_t nl = all.find('\n', start);
@@ -214,28 +232,55 @@ std::optional<std::string> gbkBytes(const std::vector<std::string>& lines, std::
   return out;
 }
 
-bool writeFileBytes(const std::string& path, std::string_view bytes, std::string* error) {
+FileWriter::~FileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileWriter::giveUp(std::string* error, const std::string& what) {
+  const int e = errno;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  errno = e;
+  return fail(error, what);
+}
+
+bool FileWriter::open(const std::string& path, std::string* error) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  path_ = path;
   if (!allowed(FileOp::Open, path)) return fail(error, "无法创建文件");
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(error, "无法创建文件");
-  auto giveUp = [&](const std::string& what) {
-    const int e = errno;
-    ::close(fd);
-    errno = e;
-    return fail(error, what);
-  };
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) return fail(error, "无法创建文件");
+  return true;
+}
+
+bool FileWriter::write(std::string_view bytes, std::string* error) {
+  if (fd_ < 0) return false;
   std::size_t done = 0;
   while (done < bytes.size()) {
-    if (!allowed(FileOp::Write, path)) return giveUp("写入文件失败");
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (!allowed(FileOp::Write, path_)) return giveUp(error, "写入文件失败");
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return giveUp("写入文件失败");
+      return giveUp(error, "写入文件失败");
     }
     done += static_cast<std::size_t>(n);
   }
-  if (!allowed(FileOp::Sync, path) || ::fsync(fd) != 0) return giveUp("无法把文件写到磁盘上");
-  return closeFile(fd, path, error);
+  return true;
+}
+
+bool FileWriter::finish(std::string* error) {
+  if (fd_ < 0) return false;
+  if (!allowed(FileOp::Sync, path_) || ::fsync(fd_) != 0)
+    return giveUp(error, "无法把文件写到磁盘上");
+  const int fd = fd_;
+  fd_ = -1;
+  return closeFile(fd, path_, error);
+}
+
+bool writeFileBytes(const std::string& path, std::string_view bytes, std::string* error) {
+  FileWriter file;
+  return file.open(path, error) && file.write(bytes, error) && file.finish(error);
 }
 
 bool writeGbkLines(const std::string& path, const std::vector<std::string>& lines,

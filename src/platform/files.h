@@ -68,6 +68,15 @@ std::optional<std::string> readFileBytes(
     std::size_t maxLines = std::numeric_limits<std::size_t>::max(),
     std::size_t maxBytes = kMaxFileBytes, bool* refused = nullptr);
 
+// readFileBytes without keeping the file: each piece is handed to `take` as it is read, under the
+// same limits and with the same errors (a piece already taken may belong to a file refused
+// later). `size`, when given, is set to the size the file said it had before the first piece.
+bool readFilePieces(const std::string& path, std::string* error,
+                    const std::function<void(std::string_view)>& take,
+                    std::size_t maxLines = std::numeric_limits<std::size_t>::max(),
+                    std::size_t maxBytes = kMaxFileBytes, bool* refused = nullptr,
+                    std::size_t* size = nullptr);
+
 // GBK text to UTF-8, converted whole, its line breaks kept. Fails (with the number of the line at
 // fault) on text that is not GBK.
 std::optional<std::string> gbkText(std::string_view bytes, std::string* error);
@@ -86,6 +95,26 @@ std::optional<std::vector<std::string>> readGbkLines(
 // UTF-8 lines as GBK bytes, each ended by CR LF; fails (with the line) on a character GBK cannot
 // hold.
 std::optional<std::string> gbkBytes(const std::vector<std::string>& lines, std::string* error);
+
+// A file written piece by piece: open() creates or empties it, each write() hands its bytes to
+// the system at once, finish() flushes them to the disk and closes it. Each says whether it
+// worked (with error when not); after a failure the file is closed and the writer does nothing.
+class FileWriter {
+ public:
+  FileWriter() = default;
+  ~FileWriter();  // a file not finished is closed as it is
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  bool open(const std::string& path, std::string* error);
+  bool write(std::string_view bytes, std::string* error);
+  bool finish(std::string* error);
+
+ private:
+  bool giveUp(std::string* error, const std::string& what);
+  int fd_ = -1;
+  std::string path_;
+};
 
 // Creates or empties the file, writes the bytes, flushes them to the disk and closes it.
 bool writeFileBytes(const std::string& path, std::string_view bytes, std::string* error);

@@ -91,6 +91,13 @@ bool RecordReader::rawField(std::string_view& out, bool& quoted) {
 
 bool RecordReader::text(std::string& out) {
   std::string_view f;
+  if (!textBytes(f)) return false;
+  out.assign(f);
+  return true;
+}
+
+bool RecordReader::textBytes(std::string_view& out) {
+  std::string_view f;
   bool quoted = false;
   if (!rawField(f, quoted)) return false;
   // Written back, such a text would end at its own quote: it could never be saved again. Texts are
@@ -99,7 +106,7 @@ bool RecordReader::text(std::string& out) {
   // A carriage return inside a line could not be written back (a quoted text ends at its quote,
   // and a line at its line feed).
   if (f.find('\r') != std::string_view::npos || !(quoted || fitsRecord(f))) return false;
-  out.assign(f);
+  out = f;
   return true;
 }
 

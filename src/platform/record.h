@@ -30,6 +30,9 @@ class RecordReader {
  public:
   explicit RecordReader(std::string_view line) : rest_(line) {}
   bool text(std::string& out);
+  // The bytes of the next field, checked as text() checks them, left where they are (for a text
+  // still to be converted; the record's own characters are all ASCII, which GBK keeps too).
+  bool textBytes(std::string_view& out);
   bool int16(Integer& out);
   bool int32(Long& out);
   bool boolean(bool& out);

@@ -143,26 +143,46 @@ bool validUtf8(std::string_view s) {
   return true;
 }
 
-std::optional<std::string> gbkToUtf8(std::string_view gbk) {
+namespace {
+
+// The character of the GBK code at in[i] (one byte or two), moving i to its last byte; 0 for none.
+char32_t nextGbk(const GbkTables& t, const unsigned char* in, std::size_t n, std::size_t& i) {
+  const unsigned char b = in[i];
+  if (b < 0x80) return b;
+  if (b >= 0x81 && b <= 0xFE && i + 1 < n)
+    if (const char32_t c = t.pair(b, in[i + 1]); c != 0) return ++i, c;
+  return t.single(b);
+}
+
+}  // namespace
+
+bool gbkToUtf8(std::string_view gbk, std::string& out) {
   const GbkTables& t = GbkTables::get();
+  const std::size_t n = gbk.size();
+  const auto* in = reinterpret_cast<const unsigned char*>(gbk.data());
+  // A short text (a name, a line of a record) is converted on the stack and copied once, so that
+  // it takes no more room than it needs: a byte takes at most 3 in UTF-8.
+  constexpr std::size_t kShort = 256;
+  if (n <= kShort) {
+    char buffer[3 * kShort];
+    char* o = buffer;
+    for (std::size_t i = 0; i < n; ++i) {
+      const char32_t c = nextGbk(t, in, n, i);
+      if (c == 0 && in[i] != 0) return false;
+      o = appendUtf8(o, c);
+    }
+    out.assign(buffer, static_cast<std::size_t>(o - buffer));
+    return true;
+  }
   // Two bytes take at most 3 in UTF-8; only a single byte above 0x7F (0x80 is the euro sign)
   // takes 3, and the text grows when it has such bytes.
-  const std::size_t n = gbk.size();
-  std::string out(n + n / 2 + 4, '\0');
+  out.resize(n + n / 2 + 4);
   char* o = out.data();
-  const auto* in = reinterpret_cast<const unsigned char*>(gbk.data());
   for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char b = in[i];
-    if (b < 0x80) {
-      *o++ = static_cast<char>(b);
-      continue;
-    }
-    char32_t c = b >= 0x81 && b <= 0xFE && i + 1 < n ? t.pair(b, in[i + 1]) : 0;
-    if (c != 0) {
-      ++i;
-    } else {
-      c = t.single(b);
-      if (c == 0) return std::nullopt;
+    const std::size_t at = i;
+    const char32_t c = nextGbk(t, in, n, i);
+    if (c == 0 && in[i] != 0) return false;
+    if (in[at] >= 0x80 && i == at) {
       // Room for 3 bytes of this one and 1.5 for each byte still to come.
       const auto used = static_cast<std::size_t>(o - out.data());
       const std::size_t need = used + 3 + (n - i - 1) + (n - i - 1) / 2 + 4;
@@ -174,6 +194,12 @@ std::optional<std::string> gbkToUtf8(std::string_view gbk) {
     o = appendUtf8(o, c);
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
+  return true;
+}
+
+std::optional<std::string> gbkToUtf8(std::string_view gbk) {
+  std::string out;
+  if (!gbkToUtf8(gbk, out)) return std::nullopt;
   return out;
 }
 

@@ -22,6 +22,9 @@ bool validUtf8(std::string_view text);
 // that would not come back from GBK unchanged (one GBK has no code for, or one the converter would
 // quietly drop) cannot be converted.
 std::optional<std::string> gbkToUtf8(std::string_view gbk);
+// The same into `out` (its old content replaced); false, with `out` unspecified, on text that is
+// not GBK.
+bool gbkToUtf8(std::string_view gbk, std::string& out);
 std::optional<std::string> utf8ToGbk(std::string_view utf8);
 // Appends the GBK bytes of a text to out; false (out then holds part of it) when it cannot.
 bool appendGbk(std::string& out, std::string_view utf8);

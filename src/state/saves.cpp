@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -116,8 +117,10 @@ bool canFold() {
 }
 #endif
 
-// CRC-32 (the polynomial of zip and PNG), eight bytes a step where blocks cannot be folded.
-std::uint32_t crc32(std::string_view bytes) {
+// CRC-32 (the polynomial of zip and PNG) carried on over more bytes: takes and gives the running
+// value (start from 0xFFFFFFFF, invert at the end); eight bytes a step where blocks cannot be
+// folded.
+std::uint32_t crcMore(std::uint32_t c, std::string_view bytes) {
   static const auto table = [] {
     std::array<std::array<std::uint32_t, 256>, 8> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
@@ -129,7 +132,6 @@ std::uint32_t crc32(std::string_view bytes) {
       for (std::size_t k = 1; k < 8; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     return t;
   }();
-  std::uint32_t c = 0xFFFFFFFFu;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t n = bytes.size();
 #if defined(__x86_64__)
@@ -147,7 +149,11 @@ std::uint32_t crc32(std::string_view bytes) {
         table[4][lo >> 24] ^ table[3][p[4]] ^ table[2][p[5]] ^ table[1][p[6]] ^ table[0][p[7]];
   }
   for (; n > 0; --n, ++p) c = table[0][(c ^ *p) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  return c;
+}
+
+std::uint32_t crc32(std::string_view bytes) {
+  return crcMore(0xFFFFFFFFu, bytes) ^ 0xFFFFFFFFu;
 }
 
 // The size and checksum of each of the four files of one save.
@@ -301,19 +307,17 @@ bool saveLines(const GameState& s, std::vector<std::string> (&files)[4], std::st
   return true;
 }
 
-// Writes the records of a save straight into the GBK bytes of its files, in one pass: the same
-// bytes saveLines and gbkBytes make, but no line or field of its own on the way. False when a text
-// cannot be saved as it is (a quote or a line break in it, a character GBK cannot hold, the bag
-// incomplete): saveLines and gbkBytes then tell what is wrong.
+// Writes the records of one file of a save straight to the disk as GBK bytes, a piece at a time,
+// checking them as they go: the same bytes saveLines and gbkBytes make, with no line or field of
+// their own on the way and no more memory than one piece, however full the bag. ok() is false when
+// a text cannot be saved as it is (a quote or a line break in it, a character GBK cannot hold):
+// saveLines and gbkBytes then tell what is wrong.
 class SaveEncoder {
  public:
-  // `room`: what the file takes at most, so that it is written in place without growing.
-  SaveEncoder(std::string& out, std::size_t room) : out_(out) {
-    out_.resize(room);
-    cur_ = out_.data();
-    end_ = cur_ + room;
+  explicit SaveEncoder(FileWriter& file) : file_(file), piece_(new char[kPiece]) {
+    cur_ = piece_.get();
+    end_ = cur_ + kPiece;
   }
-  ~SaveEncoder() { out_.resize(static_cast<std::size_t>(cur_ - out_.data())); }
   SaveEncoder(const SaveEncoder&) = delete;
   SaveEncoder& operator=(const SaveEncoder&) = delete;
 
@@ -348,6 +352,10 @@ class SaveEncoder {
     put('"');
     return *this;
   }
+  SaveEncoder& gbk(std::string_view bytes) {
+    put(bytes);
+    return *this;
+  }
   SaveEncoder& number(long long v) {
     separate();
     room(24);
@@ -365,19 +373,27 @@ class SaveEncoder {
   }
   bool ok() const { return ok_; }
 
+  // Writes what is left and flushes the file to the disk; false (with error) when the file could
+  // not be written. `sum` is the check of every byte written.
+  bool finish(CheckEntry& sum, std::string* error) {
+    flush();
+    if (failed_ || !file_.finish(error)) {
+      if (error && failed_) *error = why_;
+      return false;
+    }
+    sum = {size_, crc_ ^ 0xFFFFFFFFu};
+    return true;
+  }
+
  private:
+  static constexpr std::size_t kPiece = std::size_t{1} << 16;
+
   void separate() {
     if (!first_) put(',');
     first_ = false;
   }
   void room(std::size_t n) {
-    if (static_cast<std::size_t>(end_ - cur_) < n) grow(n);
-  }
-  void grow(std::size_t n) {
-    const auto used = static_cast<std::size_t>(cur_ - out_.data());
-    out_.resize(2 * out_.size() + n);
-    cur_ = out_.data() + used;
-    end_ = out_.data() + out_.size();
+    if (static_cast<std::size_t>(end_ - cur_) < n) flush();
   }
   void put(char c) {
     room(1);
@@ -385,8 +401,22 @@ class SaveEncoder {
   }
   void put(std::string_view bytes) {
     room(bytes.size());
+    if (bytes.size() > kPiece) {  // a text longer than a piece goes as it is
+      emit(bytes);
+      return;
+    }
     std::memcpy(cur_, bytes.data(), bytes.size());
     cur_ += bytes.size();
+  }
+  void flush() {
+    emit(std::string_view(piece_.get(), static_cast<std::size_t>(cur_ - piece_.get())));
+    cur_ = piece_.get();
+  }
+  void emit(std::string_view bytes) {
+    if (bytes.empty() || failed_) return;
+    crc_ = crcMore(crc_, bytes);
+    size_ += bytes.size();
+    failed_ = !file_.write(bytes, &why_);
   }
   struct Encoded {
     std::string_view text;  // a text of the state, which outlives the encoder
@@ -394,60 +424,77 @@ class SaveEncoder {
     bool ok = false;
     bool used = false;
   };
-  std::string& out_;
+  FileWriter& file_;
+  std::unique_ptr<char[]> piece_;  // left as it is until written: only what is used is touched
   char* cur_;
   char* end_;
+  std::uint32_t crc_ = 0xFFFFFFFFu;
+  unsigned long long size_ = 0;
+  bool failed_ = false;
+  std::string why_;
   std::array<Encoded, 256> encoded_;
   std::string scratch_;
   bool first_ = true;
   bool ok_ = true;
 };
 
-bool encodeSave(const GameState& s, std::string (&files)[4]) {
-  for (auto& f : files) f.clear();
-  if (!fitsRecord(s.PlayerName)) return false;
-  {
-    // The main record, exactly as mainRecord writes it.
-    const std::string line = mainRecord(s);
-    if (!appendGbk(files[0], line)) return false;
-    files[0] += CRLF;
-  }
-  // Each file is written in room enough for it: GBK is never longer than UTF-8.
+// Whether the bag's lists hold every entry its counts say.
+bool bagWhole(const GameState& s) {
   const auto items = static_cast<std::size_t>(std::max<int>(s.BagItemCount, 0));
-  if (items > s.BagItemName.size() || items > s.BagItemInfo.size()) return false;
-  std::size_t room = 0;
-  for (std::size_t i = 0; i < items; ++i)
-    room += s.BagItemName[i].size() + s.BagItemInfo[i].size() + 7;
-  bool ok = true;
-  {
-    SaveEncoder props(files[1], room);
-    for (std::size_t i = 0; i < items; ++i) {
-      props.text(s.BagItemName[i]).text(s.BagItemInfo[i]);
-      props.endLine();
-    }
-    ok = props.ok();
-  }
   const auto foods = static_cast<std::size_t>(std::max<int>(s.BagFoodCount, 0));
-  if (foods > s.BagFoodName.size() || foods > s.BagFoodHunger.size() ||
-      foods > s.BagFoodThirst.size())
-    return false;
-  room = 0;
-  for (std::size_t j = 0; j < foods; ++j) room += s.BagFoodName[j].size() + 20;
-  {
-    SaveEncoder food(files[2], room);
-    for (std::size_t j = 0; j < foods; ++j) {
-      food.text(s.BagFoodName[j]).number(s.BagFoodHunger[j]).number(s.BagFoodThirst[j]);
-      food.endLine();
+  return items <= s.BagItemName.size() && items <= s.BagItemInfo.size() &&
+         foods <= s.BagFoodName.size() && foods <= s.BagFoodHunger.size() &&
+         foods <= s.BagFoodThirst.size();
+}
+
+// Why a state cannot be saved as it is, told the careful way; nothing when it can.
+std::optional<std::string> unsaveable(const GameState& s) {
+  std::vector<std::string> lines[4];
+  std::string why;
+  if (!saveLines(s, lines, &why)) return why;
+  for (int f = 0; f < 4; ++f)
+    if (!gbkBytes(lines[f], &why)) return fileName(kSaveFiles[f]) + " " + why + "。";
+  return std::nullopt;
+}
+
+// How writing a save's four files ended.
+enum class Written { Done, Unsaveable, Failed };
+
+// Writes the four files of a save to the given names, each straight from the state, with their
+// checks. Unsaveable when something in the state cannot be saved (saveLines and gbkBytes tell
+// what); Failed (with the file in `failedFile` and the cause in error) when a file could not be
+// written.
+Written writeSaveFiles(const GameState& s, const std::string (&names)[4], Check& check,
+                       int& failedFile, std::string* error) {
+  if (!fitsRecord(s.PlayerName) || !bagWhole(s)) return Written::Unsaveable;
+  const auto items = static_cast<std::size_t>(std::max<int>(s.BagItemCount, 0));
+  const auto foods = static_cast<std::size_t>(std::max<int>(s.BagFoodCount, 0));
+  std::string main;  // the main record, exactly as mainRecord writes it
+  if (!appendGbk(main, mainRecord(s))) return Written::Unsaveable;
+
+  for (int f = 0; f < 4; ++f) {
+    failedFile = f;
+    FileWriter file;
+    if (!file.open(names[f], error)) return Written::Failed;
+    SaveEncoder out(file);
+    if (f == 0) {
+      out.gbk(main).endLine();
+    } else if (f == 1) {
+      for (std::size_t i = 0; i < items && out.ok(); ++i)
+        out.text(s.BagItemName[i]).text(s.BagItemInfo[i]).endLine();
+    } else if (f == 2) {
+      for (std::size_t j = 0; j < foods && out.ok(); ++j)
+        out.text(s.BagFoodName[j]).number(s.BagFoodHunger[j]).number(s.BagFoodThirst[j]).endLine();
+    } else {
+      for (std::size_t k = 0; k < s.TaskTitle.size(); ++k)
+        out.boolean(k < s.TaskDone.size() && s.TaskDone[k])
+            .boolean(k < s.TaskOpen.size() && s.TaskOpen[k])
+            .endLine();
     }
-    ok = ok && food.ok();
+    if (!out.ok()) return Written::Unsaveable;
+    if (!out.finish(check[static_cast<std::size_t>(f)], error)) return Written::Failed;
   }
-  SaveEncoder tasks(files[3], s.TaskTitle.size() * 16);
-  for (std::size_t k = 0; k < s.TaskTitle.size(); ++k) {
-    tasks.boolean(k < s.TaskDone.size() && s.TaskDone[k])
-        .boolean(k < s.TaskOpen.size() && s.TaskOpen[k]);
-    tasks.endLine();
-  }
-  return ok;
+  return Written::Done;
 }
 
 // Finishes or clears what an earlier save left: a working file that the check file vouches for
@@ -553,12 +600,35 @@ enum class Found {
 // other name.
 struct SaveBytes {
   std::string bytes[4];
-  std::optional<CheckEntry> sums[4];  // of bytes, where already computed
-  bool checked = false;               // the check file is there
+  CheckEntry sums[4];    // the check of each file read
+  bool checked = false;  // the check file is there
   std::optional<Check> check;
 };
 
-Found readSaveBytes(const SavePaths& p, SaveBytes& out, std::string* error) {
+// One file of a save: its check, and its bytes when they are to be kept (otherwise each piece is
+// checked as it is read and let go, so a save's size in memory is never needed for it).
+bool readSaveFile(const std::string& path, bool keep, std::string& bytes, CheckEntry& sum,
+                  std::string* why, bool* refused) {
+  // Checked piece by piece as it is read, while each piece is at hand.
+  std::uint32_t crc = 0xFFFFFFFFu;
+  unsigned long long size = 0;
+  std::size_t said = 0;
+  bytes.clear();
+  const auto take = [&](std::string_view piece) {
+    crc = crcMore(crc, piece);
+    size += piece.size();
+    if (!keep) return;
+    if (bytes.empty()) bytes.reserve(std::min(said, kMaxFileBytes));
+    bytes.append(piece);
+  };
+  if (!readFilePieces(path, why, take, kMaxLines, kMaxFileBytes, refused, &said)) return false;
+  sum = {size, crc ^ 0xFFFFFFFFu};
+  return true;
+}
+
+// Reads the four files of a save with their checks; `keep` false keeps the checks only (every
+// entry of `sums` is then set, and no bytes).
+Found readSaveBytes(const SavePaths& p, SaveBytes& out, std::string* error, bool keep = true) {
   if (!readCheckFile(p, out.checked, out.check, error)) return Found::Unreadable;
   bool matched = true;
   for (int f = 0; f < 4; ++f) {
@@ -570,18 +640,17 @@ Found readSaveBytes(const SavePaths& p, SaveBytes& out, std::string* error) {
     if (out.check) {
       if (!look(p, p.working[f], l, error)) return Found::Unreadable;
       if (l.present()) {
-        auto bytes = readFileBytes(p.working[f], &why, kMaxLines, kMaxFileBytes, &refused);
-        if (!bytes && !refused) {
+        std::string bytes;
+        CheckEntry sum;
+        const bool read = readSaveFile(p.working[f], keep, bytes, sum, &why, &refused);
+        if (!read && !refused) {
           if (error) *error = p.name(p.working[f]) + "：" + why;
           return Found::Unreadable;
         }
-        if (bytes) {
-          const CheckEntry sum = checkOf(*bytes);
-          if (sum == (*out.check)[idx]) {
-            out.bytes[f] = std::move(*bytes);
-            out.sums[f] = sum;
-            continue;
-          }
+        if (read && sum == (*out.check)[idx]) {
+          out.bytes[f] = std::move(bytes);
+          out.sums[f] = sum;
+          continue;
         }
       }
     }
@@ -590,52 +659,46 @@ Found readSaveBytes(const SavePaths& p, SaveBytes& out, std::string* error) {
       if (error) *error = p.name(p.file[f]) + " 不存在";
       return Found::Missing;
     }
-    auto bytes = readFileBytes(p.file[f], &why, kMaxLines, kMaxFileBytes, &refused);
-    if (!bytes) {
+    CheckEntry sum;
+    if (!readSaveFile(p.file[f], keep, out.bytes[f], sum, &why, &refused)) {
       if (error) *error = p.name(p.file[f]) + "：" + why;
       return refused ? Found::Refused : Found::Unreadable;
     }
-    if (out.checked && out.check) out.sums[f] = checkOf(*bytes);
-    if (out.checked && (!out.check || *out.sums[f] != (*out.check)[idx])) {
+    out.sums[f] = sum;
+    if (out.checked && (!out.check || sum != (*out.check)[idx])) {
       if (matched && error) *error = p.name(p.file[f]) + " 与 " + p.name(p.check) + " 不符";
       matched = false;
     }
-    out.bytes[f] = std::move(*bytes);
   }
   return matched ? Found::Whole : Found::Unmatched;
 }
 
-// The saved part of a game from the bytes of its four files, into `s`; false (with the file and
-// line at fault) when a file is not GBK or a field does not fit.
-bool parseSave(const SavePaths& p, const SaveBytes& in, std::size_t tasks, GameState& s,
-               std::string* error) {
-  // Each file converted whole, its records read where they lie in the text.
-  std::string text[4];
-  std::vector<std::string_view> lines[4];
-  for (int f = 0; f < 4; ++f) {
-    std::string why;
-    auto read = gbkText(in.bytes[f], &why);
-    if (!read) {
-      if (error) *error = p.name(p.file[f]) + "：" + why;
-      return false;
-    }
-    text[f] = std::move(*read);
-    lines[f] = textLines(text[f]);
-    dropTrailingBlanks(lines[f]);
-  }
+// The records of a save's four files from their lines, into `s`; `decode` makes the state's text
+// of a text field's bytes. False, with the file and line at fault, when a record does not read.
+template <class Decode>
+bool parseRecords(const std::vector<std::string_view> (&lines)[4], std::size_t tasks, GameState& s,
+                  const Decode& decode, int& badFile, std::size_t& badLine) {
   auto damaged = [&](int f, std::size_t line) {
-    if (error) *error = p.name(p.file[f]) + " 第" + num(static_cast<long long>(line + 1)) + "行";
+    badFile = f;
+    badLine = line;
     return false;
   };
-  if (lines[0].size() != 1 || !readMainRecord(std::string(lines[0][0]), s)) return damaged(0, 0);
+  std::string main;
+  if (lines[0].size() != 1 || !decode(lines[0][0], main) || !readMainRecord(main, s))
+    return damaged(0, 0);
 
+  std::string_view field;
+  auto text = [&](RecordReader& r, std::string& out) {
+    return r.textBytes(field) && decode(field, out);
+  };
   // The bag counts are 16-bit values.
   if (lines[1].size() > 32767) return damaged(1, 32767);
   s.BagItemName.assign(lines[1].size(), "");
   s.BagItemInfo.assign(lines[1].size(), "");
   for (std::size_t i = 0; i < lines[1].size(); ++i) {
     RecordReader r(lines[1][i]);
-    if (!r.text(s.BagItemName[i]) || !r.text(s.BagItemInfo[i]) || !r.atEnd()) return damaged(1, i);
+    if (!text(r, s.BagItemName[i]) || !text(r, s.BagItemInfo[i]) || !r.atEnd())
+      return damaged(1, i);
   }
   s.BagItemCount = lines[1].size();
 
@@ -645,8 +708,8 @@ bool parseSave(const SavePaths& p, const SaveBytes& in, std::size_t tasks, GameS
   s.BagFoodThirst.assign(lines[2].size(), 0);
   for (std::size_t j = 0; j < lines[2].size(); ++j) {
     RecordReader r(lines[2][j]);
-    if (!r.text(s.BagFoodName[j]) || !r.int16(s.BagFoodHunger[j]) || !r.int16(s.BagFoodThirst[j]) ||
-        !r.atEnd())
+    if (!text(r, s.BagFoodName[j]) || !r.int16(s.BagFoodHunger[j]) ||
+        !r.int16(s.BagFoodThirst[j]) || !r.atEnd())
       return damaged(2, j);
   }
   s.BagFoodCount = lines[2].size();
@@ -663,6 +726,51 @@ bool parseSave(const SavePaths& p, const SaveBytes& in, std::size_t tasks, GameS
     s.TaskOpen[k] = open;
   }
   return true;
+}
+
+// The saved part of a game from the bytes of its four files, into `s`; false (with the file and
+// line at fault) when a file is not GBK or a field does not fit.
+bool parseSave(const SavePaths& p, const SaveBytes& in, std::size_t tasks, GameState& s,
+               std::string* error) {
+  int badFile = 0;
+  std::size_t badLine = 0;
+  {
+    // Read where the bytes lie: every character of the record syntax is ASCII, which GBK keeps
+    // as it is and never uses inside a character of its own, so each text field is converted
+    // alone and no file is ever held a second time as UTF-8.
+    std::vector<std::string_view> lines[4];
+    for (int f = 0; f < 4; ++f) {
+      lines[f] = textLines(in.bytes[f]);
+      dropTrailingBlanks(lines[f]);
+    }
+    const auto fromGbk = [](std::string_view bytes, std::string& out) {
+      return gbkToUtf8(bytes, out);
+    };
+    if (parseRecords(lines, tasks, s, fromGbk, badFile, badLine)) return true;
+  }
+  // Something does not read: each file converted whole says what (a text that is not GBK is told
+  // by its line before any record is).
+  std::string text[4];
+  std::vector<std::string_view> lines[4];
+  for (int f = 0; f < 4; ++f) {
+    std::string why;
+    auto read = gbkText(in.bytes[f], &why);
+    if (!read) {
+      if (error) *error = p.name(p.file[f]) + "：" + why;
+      return false;
+    }
+    text[f] = std::move(*read);
+    lines[f] = textLines(text[f]);
+    dropTrailingBlanks(lines[f]);
+  }
+  const auto asIs = [](std::string_view bytes, std::string& out) {
+    out.assign(bytes);
+    return true;
+  };
+  if (parseRecords(lines, tasks, s, asIs, badFile, badLine)) return true;
+  if (error)
+    *error = p.name(p.file[badFile]) + " 第" + num(static_cast<long long>(badLine + 1)) + "行";
+  return false;
 }
 
 // Reads one save (the current one or the backup) and, when it is Whole or Unmatched, hands what it
@@ -688,9 +796,16 @@ Found readSave(Game& game, const char* folder, GameState& into, std::string* err
 bool backupCandidate(Game& game, const SavePaths& p, std::optional<Check>& out,
                      std::string* error) {
   out.reset();
+  // Only checked first: a save that its check file vouches for is never held in memory here.
   SaveBytes bytes;
-  const Found found = readSaveBytes(p, bytes, error);
+  Found found = readSaveBytes(p, bytes, error, false);
   if (found == Found::Unreadable) return false;
+  if (found == Found::Unmatched || (found == Found::Whole && !bytes.checked)) {
+    // One that must be read whole to be vouched for.
+    bytes = SaveBytes();
+    found = readSaveBytes(p, bytes, error);
+    if (found == Found::Unreadable) return false;
+  }
   if (found == Found::Unmatched || (found == Found::Whole && !bytes.checked)) {
     GameState scratch;
     if (!parseSave(p, bytes, game.state.TaskTitle.size(), scratch, nullptr)) return true;
@@ -698,8 +813,7 @@ bool backupCandidate(Game& game, const SavePaths& p, std::optional<Check>& out,
     return true;  // missing or refused: the backup keeps the save it holds
   }
   Check check;
-  for (std::size_t f = 0; f < 4; ++f)
-    check[f] = bytes.sums[f] ? *bytes.sums[f] : checkOf(bytes.bytes[f]);
+  for (std::size_t f = 0; f < 4; ++f) check[f] = bytes.sums[f];
   out = check;
   return true;
 }
@@ -718,23 +832,11 @@ SaveResult WriteSave(Game& game, std::string* error) {
     return SaveResult::NotSaved;
   }
   const SavePaths p(game, kCurrentFolder), b(game, kBackupFolder);
-  std::string bytes[4];
-  if (!encodeSave(game.state, bytes)) {
-    // Something cannot be saved: the careful way says what.
-    std::vector<std::string> lines[4];
-    if (!saveLines(game.state, lines, error)) return SaveResult::NotSaved;
-    for (int f = 0; f < 4; ++f) {
-      std::string why;
-      auto gbk = gbkBytes(lines[f], &why);
-      if (!gbk) {
-        if (error) *error = fileName(kSaveFiles[f]) + " " + why + "。";
-        return SaveResult::NotSaved;
-      }
-      bytes[f] = std::move(*gbk);
-    }
+  // What can be told at once is told before anything on the disk is looked at.
+  if (!fitsRecord(game.state.PlayerName) || !bagWhole(game.state)) {
+    if (error) *error = unsaveable(game.state).value_or("");
+    return SaveResult::NotSaved;
   }
-  Check check;
-  for (std::size_t f = 0; f < 4; ++f) check[f] = checkOf(bytes[f]);
 
   // The folders and the names of the save must be what they seem before anything changes.
   auto refuse = [&](const std::string& what) {
@@ -765,9 +867,17 @@ SaveResult WriteSave(Game& game, std::string* error) {
     removeFile(b.checkWorking, nullptr);
     return SaveResult::NotSaved;
   };
-  for (int f = 0; f < 4; ++f)
-    if (!writeFileBytes(p.working[f], bytes[f], &why))
-      return notSaved("无法写入 " + p.name(p.working[f]));
+  Check check;
+  int failedFile = 0;
+  switch (writeSaveFiles(game.state, p.working, check, failedFile, &why)) {
+    case Written::Done:
+      break;
+    case Written::Failed:
+      return notSaved("无法写入 " + p.name(p.working[failedFile]));
+    case Written::Unsaveable:
+      clearWorking(p);
+      return refuse(unsaveable(game.state).value_or("背包中有无法保存的文字。"));
+  }
   if (!writeGbkLines(p.checkWorking, checkLines(check), &why))
     return notSaved("无法写入 " + p.name(p.checkWorking));
   if (previous) {
