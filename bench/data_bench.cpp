@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -195,12 +196,8 @@ std::size_t decodeAndSplit(const std::string& gbk, std::string& utf8) {
   return lines.size();
 }
 
-// Each piece of work starts from a heap that holds nothing free, as a game's first save or load
-// after it starts does: what one piece let go is never there to spare the next its first touch of
-// new memory.
 template <class Work>
 double cpuMs(Work&& work) {
-  ::malloc_trim(0);
   const double t0 = cpuSeconds();
   work();
   return (cpuSeconds() - t0) * 1000;
@@ -259,6 +256,12 @@ void fillBag(GameState& s, int count) {
 }
 
 DataTimings measureData(const fs::path& folder, int bag, int foodRows, int rounds) {
+  // Measured in a steady state: the allocator keeps what it was given back, so that the figures
+  // are the work itself, the same for the game and its floor, and not the system's first touch of
+  // new memory, which depends on what the piece measured before let go (and costs up to 10 us a
+  // page on a virtual machine).
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
   const fs::path dir = folder / ("thl-bench-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "memories");

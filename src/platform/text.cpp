@@ -145,10 +145,11 @@ bool validUtf8(std::string_view s) {
 
 namespace {
 
-// The character of the GBK code at in[i] (one byte or two), moving i to its last byte; 0 for none.
-char32_t nextGbk(const GbkTables& t, const unsigned char* in, std::size_t n, std::size_t& i) {
+// The character of the GBK code at in[i], a byte above 0x7F (alone or leading two), moving i to
+// its last byte; 0 for none.
+[[gnu::always_inline]] inline char32_t nextGbk(const GbkTables& t, const unsigned char* in,
+                                               std::size_t n, std::size_t& i) {
   const unsigned char b = in[i];
-  if (b < 0x80) return b;
   if (b >= 0x81 && b <= 0xFE && i + 1 < n)
     if (const char32_t c = t.pair(b, in[i + 1]); c != 0) return ++i, c;
   return t.single(b);
@@ -167,8 +168,12 @@ bool gbkToUtf8(std::string_view gbk, std::string& out) {
     char buffer[3 * kShort];
     char* o = buffer;
     for (std::size_t i = 0; i < n; ++i) {
+      if (in[i] < 0x80) {
+        *o++ = static_cast<char>(in[i]);
+        continue;
+      }
       const char32_t c = nextGbk(t, in, n, i);
-      if (c == 0 && in[i] != 0) return false;
+      if (c == 0) return false;
       o = appendUtf8(o, c);
     }
     out.assign(buffer, static_cast<std::size_t>(o - buffer));
@@ -179,10 +184,14 @@ bool gbkToUtf8(std::string_view gbk, std::string& out) {
   out.resize(n + n / 2 + 4);
   char* o = out.data();
   for (std::size_t i = 0; i < n; ++i) {
+    if (in[i] < 0x80) {
+      *o++ = static_cast<char>(in[i]);
+      continue;
+    }
     const std::size_t at = i;
     const char32_t c = nextGbk(t, in, n, i);
-    if (c == 0 && in[i] != 0) return false;
-    if (in[at] >= 0x80 && i == at) {
+    if (c == 0) return false;
+    if (i == at) {
       // Room for 3 bytes of this one and 1.5 for each byte still to come.
       const auto used = static_cast<std::size_t>(o - out.data());
       const std::size_t need = used + 3 + (n - i - 1) + (n - i - 1) / 2 + 4;

@@ -307,6 +307,51 @@ bool saveLines(const GameState& s, std::vector<std::string> (&files)[4], std::st
   return true;
 }
 
+// A bag holds the same few names many times over: each text is converted once and remembered in a
+// small table, found by its length and its first and last eight bytes. The texts it is given must
+// outlive it. `Convert` is bool(std::string_view text, std::string& into), into empty.
+template <class Convert>
+class TextMemo {
+ public:
+  explicit TextMemo(Convert convert) : convert_(std::move(convert)) {}
+
+  // Whether the text converts, with what it converts to (valid until the next call).
+  bool convert(std::string_view t, const std::string*& out) {
+    std::uint64_t head = 0, tail = 0;
+    if (!t.empty()) std::memcpy(&head, t.data(), std::min<std::size_t>(t.size(), 8));
+    if (t.size() > 8) std::memcpy(&tail, t.data() + t.size() - 8, 8);
+    std::uint64_t key = (head ^ (tail * 0x9E3779B97F4A7C15u) ^ t.size()) * 0xFF51AFD7ED558CCDu;
+    key ^= key >> 29;
+    for (std::size_t probe = 0; probe < 8; ++probe) {
+      Entry& e = entries_[(key + probe) % entries_.size()];
+      if (!e.used) {
+        e.used = true;
+        e.text = t;
+        e.ok = convert_(t, e.converted);
+      }
+      if (e.text == t) {
+        out = &e.converted;
+        return e.ok;
+      }
+    }
+    // Too many texts to remember.
+    scratch_.clear();
+    out = &scratch_;
+    return convert_(t, scratch_);
+  }
+
+ private:
+  struct Entry {
+    std::string_view text;
+    std::string converted;
+    bool ok = false;
+    bool used = false;
+  };
+  Convert convert_;
+  std::array<Entry, 256> entries_;
+  std::string scratch_;
+};
+
 // Writes the records of one file of a save straight to the disk as GBK bytes, a piece at a time,
 // checking them as they go: the same bytes saveLines and gbkBytes make, with no line or field of
 // their own on the way and no more memory than one piece, however full the bag. ok() is false when
@@ -324,31 +369,9 @@ class SaveEncoder {
   SaveEncoder& text(std::string_view t) {
     separate();
     put('"');
-    // A bag holds the same few names many times over: each is converted once and remembered in a
-    // small table, found by its length and its first and last eight bytes.
-    std::uint64_t head = 0, tail = 0;
-    if (!t.empty()) std::memcpy(&head, t.data(), std::min<std::size_t>(t.size(), 8));
-    if (t.size() > 8) std::memcpy(&tail, t.data() + t.size() - 8, 8);
-    std::uint64_t key = (head ^ (tail * 0x9E3779B97F4A7C15u) ^ t.size()) * 0xFF51AFD7ED558CCDu;
-    key ^= key >> 29;
-    Encoded* e = nullptr;
-    for (std::size_t probe = 0; probe < 8 && e == nullptr; ++probe) {
-      Encoded& slot = encoded_[(key + probe) % encoded_.size()];
-      if (!slot.used) {
-        slot.used = true;
-        slot.text = t;
-        slot.ok = fitsRecord(t) && appendGbk(slot.bytes, t);
-      }
-      if (slot.text == t) e = &slot;
-    }
-    if (e == nullptr) {  // too many names to remember
-      scratch_.clear();
-      ok_ = ok_ && fitsRecord(t) && appendGbk(scratch_, t);
-      put(scratch_);
-    } else {
-      ok_ = ok_ && e->ok;
-      put(e->bytes);
-    }
+    const std::string* bytes = nullptr;
+    ok_ = gbk_.convert(t, bytes) && ok_;
+    put(*bytes);
     put('"');
     return *this;
   }
@@ -418,12 +441,9 @@ class SaveEncoder {
     size_ += bytes.size();
     failed_ = !file_.write(bytes, &why_);
   }
-  struct Encoded {
-    std::string_view text;  // a text of the state, which outlives the encoder
-    std::string bytes;      // its GBK bytes
-    bool ok = false;
-    bool used = false;
-  };
+  static bool toGbk(std::string_view text, std::string& into) {
+    return fitsRecord(text) && appendGbk(into, text);
+  }
   FileWriter& file_;
   std::unique_ptr<char[]> piece_;  // left as it is until written: only what is used is touched
   char* cur_;
@@ -432,8 +452,7 @@ class SaveEncoder {
   unsigned long long size_ = 0;
   bool failed_ = false;
   std::string why_;
-  std::array<Encoded, 256> encoded_;
-  std::string scratch_;
+  TextMemo<decltype(&toGbk)> gbk_{&toGbk};  // the texts of the state, which outlive the encoder
   bool first_ = true;
   bool ok_ = true;
 };
@@ -743,8 +762,15 @@ bool parseSave(const SavePaths& p, const SaveBytes& in, std::size_t tasks, GameS
       lines[f] = textLines(in.bytes[f]);
       dropTrailingBlanks(lines[f]);
     }
-    const auto fromGbk = [](std::string_view bytes, std::string& out) {
-      return gbkToUtf8(bytes, out);
+    const auto toUtf8 = [](std::string_view bytes, std::string& into) {
+      return gbkToUtf8(bytes, into);
+    };
+    TextMemo<decltype(toUtf8)> memo(toUtf8);
+    const auto fromGbk = [&memo](std::string_view bytes, std::string& out) {
+      const std::string* text = nullptr;
+      if (!memo.convert(bytes, text)) return false;
+      out = *text;
+      return true;
     };
     if (parseRecords(lines, tasks, s, fromGbk, badFile, badLine)) return true;
   }

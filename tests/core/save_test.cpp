@@ -227,6 +227,62 @@ TEST_F(SaveTest, ADamagedSaveIsRefusedAndTheStateKept) {
   EXPECT_FALSE(ReadMemories(*game));
 }
 
+// Each text is read where it lies in the GBK bytes; whatever is wrong, anywhere in a line, is
+// still told by its file and line, a byte that is not GBK before a record that does not read.
+TEST_F(SaveTest, AFaultAnywhereIsToldByItsFileAndLine) {
+  const std::string main = *utf8ToGbk(
+      "1000,1000,1000,1,0,\"林\",1,1000,0,0,1,0,1,8,0,1,0,#FALSE#,#FALSE#,0,0,0,0,0,0,0,#FALSE#");
+  const std::string prop = *utf8ToGbk("\"医疗包\",\"回复\"");
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* error;
+  } cases[] = {
+      {"IDL.qrsv", prop + "\r\n\"\x81\",\"回复\"\r\n", "memories/IDL.qrsv：第2行不是有效的GBK文字"},
+      {"IDL.qrsv", prop + "\r\n\"医疗包\",\"\xff\"\r\n",
+       "memories/IDL.qrsv：第2行不是有效的GBK文字"},
+      {"IDL.qrsv", prop + "\x81\r\n", "memories/IDL.qrsv：第1行不是有效的GBK文字"},
+      {"IDF.qrsv", *utf8ToGbk("\"面包\",1,2\r\n\"面包\",一,2\r\n"), "memories/IDF.qrsv 第2行"},
+      {"IDF.qrsv", *utf8ToGbk("\"面包\",1,") + "\xfe\r\n",
+       "memories/IDF.qrsv：第1行不是有效的GBK文字"},
+      {"IDF.qrsv", *utf8ToGbk("\"面包\",1,2\r\n  \r\n\"面包\",1,2"), "memories/IDF.qrsv 第2行"},
+      {"ID.qrsv", main.substr(0, 25) + "\x80\x81" + main.substr(25),
+       "memories/ID.qrsv：第1行不是有效的GBK文字"},
+      {"ID.qrsv", main + ",\x80", "memories/ID.qrsv 第1行"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(save());
+    fs::remove(file("ID.sum"));  // written by hand: no check file
+    {
+      std::ofstream out(file(c.file), std::ios::binary | std::ios::trunc);
+      out << c.bytes;
+    }
+    std::string error;
+    GameState into;
+    BuildTasks(into);
+    EXPECT_FALSE(ReadSave(*game, into, &error)) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+// Texts of every kind come back as they went: ASCII among the characters, the single-byte euro
+// sign, and a description longer than the pieces a save is written in.
+TEST_F(SaveTest, LongAndMixedTextsComeBack) {
+  GameState& st = s();
+  std::string longInfo;
+  for (int i = 0; i < 40000; ++i) longInfo += i % 3 ? "营" : "a1";
+  st.BagItemName = {"€100 的 3号箱", "医疗包"};
+  st.BagItemInfo = {longInfo, "x"};
+  st.BagItemCount = 2;
+  const std::string before = saved(s());
+  ASSERT_TRUE(save());
+  EXPECT_EQ(readBytes(file("IDL.qrsv")),
+            *utf8ToGbk("\"€100 的 3号箱\",\"" + longInfo + "\"\r\n\"医疗包\",\"x\"\r\n"));
+  const auto loaded = load();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(*loaded, before);
+}
+
 TEST_F(SaveTest, BlankLinesAfterTheLastRecordAreHarmless) {
   const std::string before = saved(s());
   ASSERT_TRUE(save());
@@ -321,6 +377,36 @@ TEST_F(SaveTest, TextsTheFileCannotHoldAreRefusedBeforeWriting) {
     EXPECT_EQ(WriteSave(*game, &error), SaveResult::NotSaved) << name;
     EXPECT_EQ(readBytes(file("ID.qrsv")), before) << name;
     EXPECT_EQ(files(), kWhole) << name;
+  }
+}
+
+// A text of the bag that the file cannot hold is found while the save is being written: the
+// player is told which and where, and the save on the disk is as it was, nothing left beside it.
+TEST_F(SaveTest, ABagTextTheFileCannotHoldLeavesTheSaveAsItWas) {
+  ASSERT_TRUE(save());
+  const std::string id = readBytes(file("ID.qrsv")), bag = readBytes(file("IDL.qrsv"));
+  struct Case {
+    int row;
+    const char* name;
+    const char* info;
+    const char* error;
+  } cases[] = {
+      {1, "手电筒", "照亮😀", "IDL.qrsv 第2行含有无法保存的字符。"},
+      {0, "小\"刀", "锋利", "背包中的道具名称含有无法保存的字符。"},
+      {1, "绳子\U000E0041", "结实", "IDL.qrsv 第2行含有无法保存的字符。"},
+  };
+  for (const auto& c : cases) {
+    GameState& st = s();
+    const GameState kept = st;
+    st.BagItemName[static_cast<std::size_t>(c.row)] = c.name;
+    st.BagItemInfo[static_cast<std::size_t>(c.row)] = c.info;
+    std::string error;
+    EXPECT_EQ(WriteSave(*game, &error), SaveResult::NotSaved) << c.name;
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(readBytes(file("ID.qrsv")), id) << c.name;
+    EXPECT_EQ(readBytes(file("IDL.qrsv")), bag) << c.name;
+    EXPECT_EQ(files(), kWhole) << c.name;
+    st = kept;
   }
 }
 
