@@ -3,10 +3,12 @@
 # a player would, and takes the screenshots in docs/screenshots/ (at twice the scale, with
 # QT_SCALE_FACTOR=2, in docs/screenshots/scale-2/):
 #   docs/take-screenshots.sh [scale]
-# Needs a build (scripts/build.sh), Xvfb, openbox, xdotool, xwininfo and ImageMagick. The game runs from a
-# scratch copy of the program folder, so no saved game of the player's is touched.
+# Needs a build (scripts/build.sh); installs Xvfb, openbox, xdotool, xwininfo, xwd and ImageMagick
+# where they are missing. The game runs from a scratch copy of the program folder, so no saved game
+# of the player's is touched.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/install-deps.sh" --shots
 scale=${1:-1}
 out=$root/docs/screenshots
 [ "$scale" = 1 ] || out=$out/scale-$scale

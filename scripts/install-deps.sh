@@ -4,6 +4,7 @@
 #   scripts/install-deps.sh --test   that, and the tools of the tests, the fuzzing and the install
 #                                    test (GoogleTest, clang, Xvfb with the window manager
 #                                    openbox, the desktop validators, a second Chinese font)
+#   scripts/install-deps.sh --shots  that, and what docs/take-screenshots.sh plays the game with
 set -euo pipefail
 
 packages=(
@@ -14,7 +15,7 @@ packages=(
   fonts-arphic-ukai fonts-arphic-uming
   lame
 )
-if [ "${1:-}" = "--test" ]; then
+if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--shots" ]; then
   packages+=(
     libgtest-dev
     clang libclang-rt-14-dev
@@ -22,6 +23,9 @@ if [ "${1:-}" = "--test" ]; then
     desktop-file-utils appstream
     fonts-droid-fallback
   )
+fi
+if [ "${1:-}" = "--shots" ]; then
+  packages+=(xdotool x11-utils x11-apps imagemagick)
 fi
 
 missing=()
