@@ -2,12 +2,10 @@
 
 #include <fcntl.h>
 #include <iconv.h>
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
-#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -19,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/game.h"
 #include "platform/headless_host.h"
+#include "platform/memory.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "player/items.h"
@@ -94,9 +93,11 @@ class Calls {
         }
         case FileOp::Stat: {
           struct stat st {};
-          if (fd >= 0 && path == p)
-            ::fstat(fd, &st);
-          else
+          if (fd >= 0 && path == p) {
+            // A file being read is read into room for all of it.
+            if (::fstat(fd, &st) == 0 && keep && !read.empty())
+              read.back().reserve(static_cast<std::size_t>(st.st_size));
+          } else
             ::stat(p.c_str(), &st);
           break;
         }
@@ -256,12 +257,9 @@ void fillBag(GameState& s, int count) {
 }
 
 DataTimings measureData(const fs::path& folder, int bag, int foodRows, int rounds) {
-  // Measured in a steady state: the allocator keeps what it was given back, so that the figures
-  // are the work itself, the same for the game and its floor, and not the system's first touch of
-  // new memory, which depends on what the piece measured before let go (and costs up to 10 us a
-  // page on a virtual machine).
-  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+  // Measured with the allocator set as the game sets it; each floor starts from buffers of its
+  // own, as the game's work does.
+  useGameMemoryPolicy();
   const fs::path dir = folder / ("thl-bench-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "memories");
@@ -303,8 +301,8 @@ DataTimings measureData(const fs::path& folder, int bag, int foodRows, int round
       if (!read) throw std::runtime_error("load failed: " + error);
       if (into.BagItemCount != bag || into.BagFoodCount != bag)
         throw std::runtime_error("the saved bag did not come back whole");
-      std::string utf8;
       out.load.floor.push_back(cpuMs([&] {
+        std::string utf8;
         for (const std::string& bytes : loading.replay()) decodeAndSplit(bytes, utf8);
       }));
 
@@ -315,6 +313,7 @@ DataTimings measureData(const fs::path& folder, int bag, int foodRows, int round
         throw std::runtime_error("food table: " + error);
       std::size_t lines = 0;
       out.foodTable.floor.push_back(cpuMs([&] {
+        std::string utf8;
         for (const std::string& bytes : table.replay()) lines += decodeAndSplit(bytes, utf8);
       }));
       if (lines != static_cast<std::size_t>(foodRows)) throw std::runtime_error("floor: rows");

@@ -1,7 +1,5 @@
 #include "program.h"
 
-#include <malloc.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -15,6 +13,7 @@
 
 #include "app_setup.h"
 #include "platform/game.h"
+#include "platform/memory.h"
 #include "qt_host.h"
 #include "single_instance.h"
 #include "state/saves.h"
@@ -52,9 +51,7 @@ bool makeOwnProgramFolder(const QString& folder, const QString& from) {
 }
 
 int runProgram(int argc, char** argv, const ProgramHooks& hooks, const QString& folder) {
-  // Large blocks (a list's rows, a saved game's text) come from and go back to the system
-  // directly, rather than staying as holes in the heap once freed.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  useGameMemoryPolicy();
   std::optional<QApplication> app(std::in_place, argc, argv);
   // A window too large for the monitor would leave controls out of reach: the whole game runs at
   // a scale at which the largest window fits. Qt takes its scale when the application starts.

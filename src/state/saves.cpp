@@ -628,19 +628,20 @@ struct SaveBytes {
 // checked as it is read and let go, so a save's size in memory is never needed for it).
 bool readSaveFile(const std::string& path, bool keep, std::string& bytes, CheckEntry& sum,
                   std::string* why, bool* refused) {
-  // Checked piece by piece as it is read, while each piece is at hand.
+  if (keep) {
+    auto read = readFileBytes(path, why, kMaxLines, kMaxFileBytes, refused);
+    if (!read) return false;
+    bytes = std::move(*read);
+    sum = checkOf(bytes);
+    return true;
+  }
   std::uint32_t crc = 0xFFFFFFFFu;
   unsigned long long size = 0;
-  std::size_t said = 0;
-  bytes.clear();
   const auto take = [&](std::string_view piece) {
     crc = crcMore(crc, piece);
     size += piece.size();
-    if (!keep) return;
-    if (bytes.empty()) bytes.reserve(std::min(said, kMaxFileBytes));
-    bytes.append(piece);
   };
-  if (!readFilePieces(path, why, take, kMaxLines, kMaxFileBytes, refused, &said)) return false;
+  if (!readFilePieces(path, why, take, kMaxLines, kMaxFileBytes, refused)) return false;
   sum = {size, crc ^ 0xFFFFFFFFu};
   return true;
 }
