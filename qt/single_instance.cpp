@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSemaphore>
+#include <QThread>
 
 namespace thl {
 
@@ -14,10 +16,65 @@ namespace {
 constexpr int kWaitMs = 2000;  // for the running copy to answer
 const QByteArray kRaise = "raise\n";
 
+// Listens on the game's socket until told to quit; each "raise" that comes asks the game, in its
+// own thread, to come to the front. The socket is made and closed in this thread.
+class Listener : public QThread {
+ public:
+  Listener(QString name, SingleInstance& owner) : name_(std::move(name)), owner_(&owner) {
+    setObjectName(QStringLiteral("game socket"));
+  }
+
+  // Starts listening; returns once the socket is there, so that a copy started next finds it.
+  void begin() {
+    start();
+    ready_.acquire();
+  }
+
+ protected:
+  void run() override {
+    QLocalServer server;
+    server.setSocketOptions(QLocalServer::UserAccessOption);
+    QObject::connect(&server, &QLocalServer::newConnection, &server, [this, &server] {
+      while (QLocalSocket* socket = server.nextPendingConnection()) {
+        auto read = [this, socket] {
+          if (socket->readAll().contains(kRaise.trimmed())) raise();
+        };
+        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, read);
+        if (socket->bytesAvailable() > 0) read();
+      }
+    });
+    // Without the socket the game still runs alone on its folder; a second copy then says so.
+    server.listen(name_);
+    ready_.release();
+    exec();  // returns at once when told to quit before it began
+  }
+
+ private:
+  void raise() {
+    QMetaObject::invokeMethod(
+        owner_,
+        [owner = owner_] {
+          if (owner->onRaise) owner->onRaise();
+        },
+        Qt::QueuedConnection);
+  }
+
+  const QString name_;
+  SingleInstance* const owner_;
+  QSemaphore ready_;
+};
+
 }  // namespace
 
 SingleInstance::SingleInstance() = default;
-SingleInstance::~SingleInstance() = default;
+
+SingleInstance::~SingleInstance() {
+  if (listener_) {
+    listener_->quit();
+    listener_->wait();
+  }
+}
 
 QString SingleInstance::socketName(const QString& lockPath) {
   const QString canonical = QFileInfo(lockPath).absoluteFilePath();
@@ -46,20 +103,9 @@ SingleInstance::Start SingleInstance::start(const QString& lockPath, std::string
   // Only the holder of the lock listens, so a socket left by a copy that was killed is ours to
   // replace.
   QLocalServer::removeServer(name);
-  server_ = std::make_unique<QLocalServer>();
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  connect(server_.get(), &QLocalServer::newConnection, this, [this] {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-      auto read = [this, socket] {
-        if (socket->readAll().contains(kRaise.trimmed()) && onRaise) onRaise();
-      };
-      connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      connect(socket, &QLocalSocket::readyRead, this, read);
-      if (socket->bytesAvailable() > 0) read();
-    }
-  });
-  // Without the socket the game still runs alone on its folder; a second copy then says so.
-  server_->listen(name);
+  auto listener = std::make_unique<Listener>(name, *this);
+  listener->begin();
+  listener_ = std::move(listener);
   return Start::First;
 }
 

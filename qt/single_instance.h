@@ -2,6 +2,8 @@
 // long as it runs and listens on a local socket named after the folder; a second copy started on
 // the same folder finds the lock taken, asks the running one to come to the front, and ends. The
 // system frees the lock of a copy that was killed, so the next start takes it over at once.
+// The socket is listened on in a thread of its own, which sleeps until a second copy knocks: the
+// game's own loop, which wakes several times a second, has nothing more to look at for it.
 #pragma once
 
 #include <QObject>
@@ -11,7 +13,7 @@
 
 #include "platform/files.h"
 
-class QLocalServer;
+class QThread;
 
 namespace thl {
 
@@ -37,7 +39,7 @@ class SingleInstance : public QObject {
 
  private:
   FileLock lock_;
-  std::unique_ptr<QLocalServer> server_;
+  std::unique_ptr<QThread> listener_;
 };
 
 }  // namespace thl
