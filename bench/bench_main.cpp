@@ -15,9 +15,11 @@
 //   files         a save of a full bag, its load and the largest food table, against the same file
 //                 calls with no text work (or, for reading, with the system's GBK converter)
 //   game day      a day at the camp in virtual time, against the same timers with empty handlers
-// THL_BENCH_ROUNDS (default 5) and THL_BENCH_IDLE_SECONDS (default 5) change the rounds and the
-// span of each idle measure; THL_BENCH_ONLY (start, idle, player, files, with commas) measures
-// only those parts.
+// THL_BENCH_ROUNDS (default 5) and THL_BENCH_IDLE_SECONDS change the rounds and the span of each
+// idle measure (by default 20 s for the rows with a processor-time target, 5 s for the others: a
+// resting screen costs about 2 ms of processor time a second, so 5 s of it is some 40 wakeups,
+// and one stray disturbance of the machine moves such a round by a third); THL_BENCH_ONLY (start,
+// idle, player, files, with commas) measures only those parts.
 //
 // The Qt programs run on the display in DISPLAY; without one the benchmark runs itself again
 // under xvfb-run when it is installed, and on Qt's offscreen platform otherwise.
@@ -238,6 +240,7 @@ int main(int argc, char** argv) {
   if (std::getenv("DISPLAY") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 0);
   const int rounds = envInt("THL_BENCH_ROUNDS", 5);
   const int idleSeconds = envInt("THL_BENCH_IDLE_SECONDS", 5);
+  const int targetIdleSeconds = envInt("THL_BENCH_IDLE_SECONDS", 20);
   const std::string tools = THL_TOOLS_DIR, app = THL_APP_DIR;
   const std::string probe = tools + "/thl_start_probe", bare = tools + "/thl_bare_window";
   const std::string pictures = app + "/date/backpicture/";
@@ -295,10 +298,18 @@ int main(int argc, char** argv) {
       });
     const std::string lists = (scratch / "lists").string();
     fs::create_directories(lists);
+    // The processor-time target of a row, 0 for none.
+    auto cpuTarget = [](const Idle& m) {
+      const bool resting = m.screen == "camp" || m.screen == "map" || m.screen == "player";
+      if (!m.soundOn && resting) return 1.2;
+      if (!m.soundOn && m.screen == "settings") return 1.5;
+      return 0.0;
+    };
     for (int r = 0; r < rounds; ++r) {
       for (Idle& m : idle) {
-        const Run g = runChild(
-            {tools + "/thl_idle_probe", m.folder, m.screen, std::to_string(idleSeconds), lists});
+        const std::string seconds =
+            std::to_string(cpuTarget(m) > 0 ? targetIdleSeconds : idleSeconds);
+        const Run g = runChild({tools + "/thl_idle_probe", m.folder, m.screen, seconds, lists});
         std::vector<std::string> args{bare};
         double perSecond = 0;
         bool animate = false;
@@ -324,7 +335,7 @@ int main(int argc, char** argv) {
           for (const char* p : {"背景20.jpg", "背景40.jpg", "背景60.jpg", "背景80.jpg"})
             args.push_back(pictures + p);
         }
-        args.insert(args.end(), {"--idle", std::to_string(idleSeconds)});
+        args.insert(args.end(), {"--idle", seconds});
         const Run f = runChild(args);
         m.cpu.add(value(g, "cpu") * 100, value(f, "cpu") * 100);
         m.wakeups.add(value(g, "wakeups"), value(f, "wakeups"));
@@ -335,11 +346,7 @@ int main(int argc, char** argv) {
     header("Idle: floor: bare windows, same size, pictures, texts, lists, timers (and music)");
     for (const Idle& m : idle) {
       const bool off = !m.soundOn;
-      const bool resting = m.screen == "camp" || m.screen == "map" || m.screen == "player";
-      double cpuTarget = 0;
-      if (off && resting) cpuTarget = 1.2;
-      if (off && m.screen == "settings") cpuTarget = 1.5;
-      row(m.label + ": CPU", m.cpu, "%", cpuTarget);
+      row(m.label + ": CPU", m.cpu, "%", cpuTarget(m));
       char timers[64];
       std::snprintf(timers, sizeof timers, "<= timers + 1 (%.2f/s + 1)", m.timers);
       if (off && (m.screen == "camp" || m.screen == "settings"))
