@@ -5,6 +5,7 @@
 #                                    test (GoogleTest, clang, Xvfb with the window manager
 #                                    openbox, the desktop validators, a second Chinese font)
 #   scripts/install-deps.sh --shots  that, and what docs/take-screenshots.sh plays the game with
+#                                    (Xvfb, openbox, xdotool, xwininfo, xwd, ImageMagick)
 set -euo pipefail
 
 packages=(
@@ -15,18 +16,20 @@ packages=(
   fonts-arphic-ukai fonts-arphic-uming
   lame
 )
-if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--shots" ]; then
-  packages+=(
-    libgtest-dev
-    clang libclang-rt-14-dev
-    xvfb xauth openbox
-    desktop-file-utils appstream
-    fonts-droid-fallback
-  )
-fi
-if [ "${1:-}" = "--shots" ]; then
-  packages+=(xdotool x11-utils x11-apps imagemagick)
-fi
+case "${1:-}" in
+  --test)
+    packages+=(
+      libgtest-dev
+      clang libclang-rt-14-dev
+      xvfb xauth openbox
+      desktop-file-utils appstream
+      fonts-droid-fallback
+    )
+    ;;
+  --shots)
+    packages+=(xvfb xauth openbox xdotool x11-utils x11-apps imagemagick)
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
