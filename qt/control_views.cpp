@@ -123,6 +123,21 @@ qreal inkRight(const QFont& font, const QString& text) {
   return metrics.horizontalAdvance(text.left(end)) - metrics.rightBearing(last);
 }
 
+// Whether a one-line text's ink surely ends before `limit`: its characters' advances added up,
+// with half a line to spare for what shaping may change (a pair set closer or further apart, the
+// last character's ink standing out of its advance). Asking each character's advance costs a
+// small part of shaping the whole text, which is left to a text that comes nearer.
+bool endsWellBefore(const QFont& font, const QString& text, qreal limit) {
+  const QFontMetricsF metrics(font);
+  qreal right = metrics.height() / 2;
+  for (const QChar c : text) {
+    if (c.isSurrogate()) return false;  // its advance is the pair's: the text is shaped
+    right += metrics.horizontalAdvance(c);
+    if (right > limit) return false;
+  }
+  return true;
+}
+
 bool leftButton(const QMouseEvent* e) {
   return e->button() == Qt::LeftButton;
 }
@@ -392,7 +407,7 @@ void LabelView::keepClearOfNeighbour(const QString& shown) {
           r.left > me.left && r.top < me.top + me.height && r.top + r.height > me.top;
       if (beside) room = std::min(room, pixelsOf(r.left) - pixelsOf(me.left));
     }
-    if (room != std::numeric_limits<int>::max()) {
+    if (room != std::numeric_limits<int>::max() && !endsWellBefore(f, shown, room - kGap)) {
       const qreal ink = inkRight(f, shown);
       if (ink > room - kGap) spacing = std::max(-kCloser, (room - kGap - ink) / (shown.size() - 1));
     }
