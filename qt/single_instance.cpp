@@ -1,5 +1,7 @@
 #include "single_instance.h"
 
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -80,7 +82,21 @@ QString SingleInstance::socketName(const QString& lockPath) {
   const QString canonical = QFileInfo(lockPath).absoluteFilePath();
   const QByteArray hash =
       QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-  return QStringLiteral("tuohuanglu-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
+  const QString name =
+      QStringLiteral("tuohuanglu-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
+  // The socket lies in the player's own runtime folder when the session has one: no other user
+  // can see it there, or take its name first, and the session clears it at the end. Only a
+  // folder that is the player's alone will do; without one it lies in the shared temporary
+  // folder, under a name that carries the player's number.
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  struct stat st {};
+  if (runtime.startsWith('/') && ::stat(runtime.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+      st.st_uid == ::getuid() && (st.st_mode & 077) == 0) {
+    const QString path = QString::fromLocal8Bit(runtime) + QLatin1Char('/') + name;
+    if (static_cast<std::size_t>(path.toLocal8Bit().size()) < sizeof(sockaddr_un::sun_path))
+      return path;
+  }
+  return name;
 }
 
 SingleInstance::Start SingleInstance::start(const QString& lockPath, std::string* error) {

@@ -34,7 +34,8 @@ class SingleInstance : public QObject {
   // Called (in the event loop) when a second copy asks this one to come to the front.
   std::function<void()> onRaise;
 
-  // The socket name for a lock file: the same for every copy of the game run by this user on it.
+  // The socket name for a lock file: the same for every copy of the game run by this user on it;
+  // a path in the user's runtime folder when the session has a private one.
   static QString socketName(const QString& lockPath);
 
  private:

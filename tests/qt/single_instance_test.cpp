@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -73,6 +74,56 @@ TEST(SingleInstanceTest, TheLockOfAKilledCopyIsTakenOver) {
   ::close(ready[1]);
 }
 
+// The runtime folder the copies are started with, for as long as it lives; the one before after.
+class RuntimeFolder {
+ public:
+  explicit RuntimeFolder(const QString& path)
+      : had_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")), before_(qgetenv("XDG_RUNTIME_DIR")) {
+    qputenv("XDG_RUNTIME_DIR", path.toLocal8Bit());
+  }
+  ~RuntimeFolder() {
+    if (had_)
+      qputenv("XDG_RUNTIME_DIR", before_);
+    else
+      qunsetenv("XDG_RUNTIME_DIR");
+  }
+
+ private:
+  const bool had_;
+  const QByteArray before_;
+};
+
+// The socket lies in the player's runtime folder when it is the player's alone, where no other
+// user sees it or takes its name first; one that others may enter is passed over for the shared
+// temporary folder.
+TEST(SingleInstanceTest, TheSocketLiesInTheRuntimeFolderWhenItIsThePlayersAlone) {
+  QTemporaryDir runtime, saves;
+  const QString lock = saves.filePath("game.lock");
+  ASSERT_TRUE(QFile::setPermissions(runtime.path(),
+                                    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  {
+    RuntimeFolder set(runtime.path());
+    const QString name = SingleInstance::socketName(lock);
+    EXPECT_EQ(QFileInfo(name).absolutePath(), runtime.path());
+    SingleInstance first;
+    int raised = 0;
+    first.onRaise = [&] { ++raised; };
+    ASSERT_EQ(first.start(lock), Start::First);
+    EXPECT_TRUE(QFileInfo(name).exists());
+    SingleInstance second;
+    EXPECT_EQ(second.start(lock), Start::Forwarded);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 1; }, 5000));
+  }
+  ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ReadOther |
+                                                        QFile::WriteOther | QFile::ExeOther));
+  for (const QString& unfit : {runtime.path(), QStringLiteral("relative"), QString()}) {
+    SCOPED_TRACE(unfit.toStdString());
+    RuntimeFolder set(unfit);
+    EXPECT_FALSE(SingleInstance::socketName(lock).contains(QLatin1Char('/')));
+  }
+}
+
 // The real program, twice on one program folder: the second start ends at once with nothing said
 // and the first goes on; killed, the first leaves its lock to the next start.
 TEST(SingleInstanceTest, TheRealProgramStartsOnceOnAFolder) {
@@ -86,7 +137,9 @@ TEST(SingleInstanceTest, TheRealProgramStartsOnceOnAFolder) {
       (::link(built.toLocal8Bit().constData(), program.toLocal8Bit().constData()) != 0 &&
        !QFile::copy(built, program)))
     GTEST_SKIP() << "cannot make a program folder in " << dir.path().toStdString();
+  RuntimeFolder runtime(dir.path());  // private to us, as Qt wants it, and where the socket lies
   const QString name = SingleInstance::socketName(dir.filePath("memories/game.lock"));
+  EXPECT_EQ(QFileInfo(name).absolutePath(), dir.path());
   auto listening = [&] {
     QLocalSocket probe;
     probe.connectToServer(name);
