@@ -228,7 +228,10 @@ void QtHost::timerChanged(Timer& timer) {
   QTimer*& q = timers_[&timer];
   if (q == nullptr) {
     q = new QTimer(this);
-    q->setTimerType(Qt::PreciseTimer);
+    // Within a twentieth of its interval, each timer fires on the round fractions of a second
+    // that the others fire on (the clock's ticks, the screen's rounds), so that a resting game
+    // wakes once for the timers that fall due together; each keeps its interval over time.
+    q->setTimerType(Qt::CoarseTimer);
     Timer* t = &timer;
     connect(q, &QTimer::timeout, this, [this, t] {
       if (!quitting_) run([t] { t->fire(); });
