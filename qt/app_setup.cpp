@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "game_style.h"
+#include "qt_host.h"
 
 namespace thl {
 
@@ -60,11 +61,11 @@ QString fontconfigChineseFace(const char* generic) {
 
 }  // namespace
 
-void setupApplication(const QString& dataFolder) {
+void setupApplication(const QString& dataFolder, QtHost& host) {
   QApplication::setApplicationName(QStringLiteral("tuohuanglu"));
   QApplication::setApplicationVersion(QStringLiteral(THL_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral(THL_APP_ID));
-  QApplication::setWindowIcon(gameIcon(dataFolder));
+  host.whenFirstShown([dataFolder] { QApplication::setWindowIcon(gameIcon(dataFolder)); });
   const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   auto* qtTexts = new QTranslator(qApp);
   if (qtTexts->load(QStringLiteral("qtbase_zh_CN"), translations)) {

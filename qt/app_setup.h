@@ -10,11 +10,14 @@ class QIcon;
 
 namespace thl {
 
+class QtHost;
+
 // The program's name (the window class that desktops group the windows under, named in its menu
 // entry), version and icon for every window, and Qt's own texts (the right-click menu of a text
 // box, …) in Chinese. dataFolder holds date/. Call after the QApplication is created and before
-// any widget.
-void setupApplication(const QString& dataFolder);
+// any widget. The icon (eight pictures to decode and hand to the window system) waits until the
+// first window is drawn or the first box shows.
+void setupApplication(const QString& dataFolder, QtHost& host);
 
 // The game's icon at every size it is painted in, from the data folder.
 QIcon gameIcon(const QString& dataFolder);

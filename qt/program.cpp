@@ -82,7 +82,7 @@ int startGame(QtHost& host, const QString& programFolder, const ProgramHooks& ho
     host.messageBox(text, "错误", Buttons::Ok);
     return 1;
   }
-  setupApplication(dataFolder);
+  setupApplication(dataFolder, host);
   std::string why;
   const std::filesystem::path saves = chooseSaveFolder(programFolder.toStdString(), &why);
   Game game(host, dataFolder.toStdString(), saves);

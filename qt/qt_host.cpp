@@ -126,7 +126,16 @@ void QtHost::holdTextsUntilFirstFrame(std::function<void()> beforeTexts) {
   beforeTexts_ = std::move(beforeTexts);
 }
 
+void QtHost::whenFirstShown(std::function<void()> work) {
+  whenFirstShown_ = std::move(work);
+}
+
+void QtHost::firstShown() {
+  if (whenFirstShown_) std::exchange(whenFirstShown_, nullptr)();
+}
+
 void QtHost::firstFrameShown() {
+  firstShown();
   audio_->begin();
   if (!textsHeld_) return;
   if (beforeTexts_) std::exchange(beforeTexts_, nullptr)();
@@ -158,6 +167,7 @@ Answer QtHost::messageBox(const std::string& text, const std::string& title, But
   const Answer dismissed = buttons == Buttons::Ok ? Answer::Ok : Answer::No;
   if (quitting_) return dismissed;
   Depth depth(*this);
+  firstShown();
   flushViews();  // the windows behind the box show what the handler wrote so far
   const QString shown = shownText(text);
   QMessageBox box(dialogParent());
@@ -203,6 +213,7 @@ std::string QtHost::inputBox(const std::string& prompt, const std::string& title
                              const std::string& defaultText) {
   if (quitting_) return {};
   Depth depth(*this);
+  firstShown();
   flushViews();
   QInputDialog dialog(dialogParent(), kBoxFlags);
   dialog.setInputMode(QInputDialog::TextInput);

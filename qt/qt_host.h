@@ -84,6 +84,9 @@ class QtHost : public QObject, public Host {
   bool textsHeld() const { return textsHeld_; }
   // A window has drawn its first frame: sound may start, and held texts are drawn.
   void firstFrameShown();
+  // Work that need not delay the first frame (the window icon): done once, when the first window
+  // has drawn its first frame, or before the first box shows if a box comes first.
+  void whenFirstShown(std::function<void()> work);
 
   // Runs a call into the game (an event of a control or a timer).
   void run(const std::function<void()>& call);
@@ -116,6 +119,7 @@ class QtHost : public QObject, public Host {
   void giveBackMemoryLater();
   void settle();
   QWidget* dialogParent() const;
+  void firstShown();  // a window or a box is about to be seen: the work that waited for it
 
   std::unordered_map<const Screen*, ScreenWindow*> windows_;
   std::unordered_map<const Timer*, QTimer*> timers_;
@@ -134,6 +138,7 @@ class QtHost : public QObject, public Host {
   bool textsHeld_ = false;
   bool trimPending_ = false;
   std::function<void()> beforeTexts_;
+  std::function<void()> whenFirstShown_;
   std::function<void()> quitAction_;
   std::shared_ptr<AudioEngine> audio_;
   Random rng_;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QTest>
 #include <QTranslator>
 
 #include "app_setup.h"
@@ -157,7 +158,10 @@ TEST(ProgramTest, TheProgramRunsAtAScaleAtWhichItsWindowsFit) {
 
 class ProgramSetupTest : public ::testing::Test {
  protected:
-  ProgramSetupTest() { setupApplication(THL_APP_DIR); }
+  ProgramSetupTest() {
+    host.setQuitAction([] {});
+    setupApplication(THL_APP_DIR, host);
+  }
   ~ProgramSetupTest() override {
     QApplication::setWindowIcon(QIcon());
     for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
@@ -165,6 +169,10 @@ class ProgramSetupTest : public ::testing::Test {
       delete t;
     }
   }
+
+  QtHost host;
+  const QList<QSize> iconSizes = {{16, 16}, {22, 22}, {24, 24},   {32, 32},
+                                  {48, 48}, {64, 64}, {128, 128}, {256, 256}};
 };
 
 // Task bars group the windows by the class the menu entry names and show its icon.
@@ -178,22 +186,31 @@ TEST_F(ProgramSetupTest, EveryWindowCarriesTheIconAndTheClassOfTheMenuEntry) {
   EXPECT_EQ(QGuiApplication::desktopFileName(), QString(THL_APP_ID));
   EXPECT_EQ(QApplication::applicationVersion(), QString(THL_VERSION));
 
-  const QList<QSize> sizes = {{16, 16}, {22, 22}, {24, 24},   {32, 32},
-                              {48, 48}, {64, 64}, {128, 128}, {256, 256}};
-  EXPECT_EQ(QApplication::windowIcon().availableSizes(), sizes);
-  QtHost host;
-  host.setQuitAction([] {});
+  // Its pictures are decoded once the title has been drawn, not before.
+  EXPECT_TRUE(QApplication::windowIcon().isNull());
   Game game(host, THL_APP_DIR);
   registerScreens(game);
   game.start();
   Screen* title = game.find("登录");
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(host.window(*title)->windowIcon().availableSizes(), sizes);
+  QWidget* window = host.window(*title);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->windowIcon().isNull(); }, 30000));
+  EXPECT_EQ(window->windowIcon().availableSizes(), iconSizes);
   QList<QSize> boxSizes;
   answerNextBox("确定", nullptr,
                 [&](QWidget* box) { boxSizes = box->windowIcon().availableSizes(); });
   game.msgBox("名字过长！请重试！", "错误");
-  EXPECT_EQ(boxSizes, sizes);
+  EXPECT_EQ(boxSizes, iconSizes);
+}
+
+// A second copy's message, or the save folder's, can show before any window.
+TEST_F(ProgramSetupTest, ABoxShownBeforeAnyWindowCarriesTheIcon) {
+  Game game(host, THL_APP_DIR);
+  QList<QSize> boxSizes;
+  answerNextBox("确定", nullptr,
+                [&](QWidget* box) { boxSizes = box->windowIcon().availableSizes(); });
+  game.msgBox("拓荒录已经在运行了。", "提示");
+  EXPECT_EQ(boxSizes, iconSizes);
 }
 
 TEST_F(ProgramSetupTest, QtsOwnTextsAreInChinese) {
