@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
           std::make_unique<thl::bench::PictureWindow>(w, h, QString::fromUtf8(next())));
     } else if (a == "--timer") {
       auto t = std::make_unique<QTimer>();
-      t->setTimerType(Qt::CoarseTimer);  // as the game's timers are
+      t->setTimerType(Qt::PreciseTimer);  // as the game's timers are
       t->setInterval(std::atoi(next()));
       const bool due = i + 1 < argc && argv[i + 1][0] != '-';
       dues.push_back(due ? std::atoi(next()) : -1);

@@ -239,10 +239,10 @@ void QtHost::timerChanged(Timer& timer) {
   QTimer*& q = timers_[&timer];
   if (q == nullptr) {
     q = new QTimer(this);
-    // Within a twentieth of its interval, each timer fires on the round fractions of a second
-    // that the others fire on (the clock's ticks, the screen's rounds), so that a resting game
-    // wakes once for the timers that fall due together; each keeps its interval over time.
-    q->setTimerType(Qt::CoarseTimer);
+    // Every timer of the game fires on its millisecond: a battle lasts its seconds, and timers
+    // that fall due together (the clock's 4 s and 8 s rounds) fire in the order they were
+    // started.
+    q->setTimerType(Qt::PreciseTimer);
     Timer* t = &timer;
     connect(q, &QTimer::timeout, this, [this, t] {
       if (!quitting_) run([t] { t->fire(); });
