@@ -286,7 +286,9 @@ TEST_F(ExploreTest, EachFindTableAtItsEdges) {
       // 56-70 materials 1-3, 71-100 gold 2-9.
       {"Image6", 1000, {food(40, 2), survivors(41, 1, 1, 2), survivors(55, 2, 1, 2)}},
       {"Image6", 1000, {materials(56, 1, 1, 3), materials(70, 3, 1, 3), gold(71, 2, 2, 9)}},
-      {"Image6", 851, {gold(100, 9, 2, 9), food(1, 2)}},
+      // Two finds at both ends of their band, each on a row where table A would differ.
+      {"Image6", 851, {survivors(41, 1, 1, 2), materials(70, 3, 1, 3)}},
+      {"Image6", 950, {gold(71, 2, 2, 9), food(40, 2)}},
       // 没落的小镇: up to 50 a level-2 food box, 51-70 survivors 3-9, 71-90 materials 1-10, 91-100
       // gold 5-19.
       {"Image5", 1000, {food(50, 2), survivors(51, 3, 3, 9), survivors(70, 9, 3, 9)}},
