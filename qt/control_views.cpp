@@ -1,7 +1,5 @@
 #include "control_views.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFocusFrame>
 #include <QKeyEvent>
@@ -142,57 +140,15 @@ bool leftButton(const QMouseEvent* e) {
   return e->button() == Qt::LeftButton;
 }
 
-// Enter, the keypad's Enter or Space, without Shift, Ctrl or Alt, as a button takes them.
-bool activationKey(const QKeyEvent* e) {
-  const int k = e->key();
-  return (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) &&
+// Enter or the keypad's Enter, without Shift, Ctrl or Alt.
+bool enterKey(const QKeyEvent* e) {
+  return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
          (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
-// A label or picture that the player clicks, as a screen reader sees it: a button named by its
-// caption (a picture by its name or its caption label, else its tooltip), described by its
-// tooltip, with a press action that clicks it.
-class ClickableAccessible : public QAccessibleWidget {
- public:
-  explicit ClickableAccessible(LabelView* view) : QAccessibleWidget(view, QAccessible::Button) {}
-
-  QString text(QAccessible::Text t) const override {
-    const auto* label = static_cast<const QLabel*>(widget());
-    if (t == QAccessible::Name) {
-      QString name = QAccessibleWidget::text(t);  // its own name, else its caption label's text
-      if (name.isEmpty()) name = label->text();
-      if (name.isEmpty()) name = label->toolTip();
-      return name;
-    }
-    if (t == QAccessible::Description && text(QAccessible::Name) == label->toolTip()) return {};
-    return QAccessibleWidget::text(t);
-  }
-
-  QStringList actionNames() const override {
-    return QStringList(pressAction()) + QAccessibleWidget::actionNames();
-  }
-
-  void doAction(const QString& action) override {
-    if (action != pressAction()) {
-      QAccessibleWidget::doAction(action);
-      return;
-    }
-    if (widget()->isEnabled()) static_cast<LabelView*>(widget())->activate();
-  }
-
-  QStringList keyBindingsForAction(const QString& action) const override {
-    if (action != pressAction()) return QAccessibleWidget::keyBindingsForAction(action);
-    return {QKeySequence(Qt::Key_Return).toString(), QKeySequence(Qt::Key_Space).toString()};
-  }
-};
-
-// The game's own widgets as a screen reader sees them: a screen is a window named by its caption,
-// a label or picture that the player clicks is a button; the rest as Qt has them.
-QAccessibleInterface* gameAccessible(const QString& /*className*/, QObject* object) {
-  if (auto* window = qobject_cast<ScreenWindow*>(object))
-    return new QAccessibleWidget(window, QAccessible::Window);
-  auto* view = dynamic_cast<LabelView*>(object);
-  return view != nullptr && view->keyboardClickable() ? new ClickableAccessible(view) : nullptr;
+// Enter, the keypad's Enter or Space, without Shift, Ctrl or Alt, as a button takes them.
+bool activationKey(const QKeyEvent* e) {
+  return enterKey(e) || (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier);
 }
 
 }  // namespace
@@ -300,9 +256,14 @@ void ControlView::applyAll() {
                  Prop::Tooltip, Prop::AccessibleName, Prop::Enabled, Prop::Geometry, Prop::Picture,
                  Prop::Visible})
     apply(p);
-  // A screen reader names this control after the label that captions it.
-  if (const Control* caption = control_.labelledBy())
-    if (auto* label = qobject_cast<QLabel*>(window_.view(*caption))) label->setBuddy(widget());
+  // A screen reader names this control after the label that captions it, and reads that label
+  // only with it.
+  if (const Control* caption = control_.labelledBy()) {
+    if (auto* label = qobject_cast<QLabel*>(window_.view(*caption))) {
+      label->setBuddy(widget());
+      if (auto* view = dynamic_cast<ControlView*>(label)) view->toldToReaders_ = false;
+    }
+  }
 }
 
 bool ControlView::drawnAbove() const {
@@ -360,7 +321,10 @@ bool ClickTracker::doubleClick(QMouseEvent* e) {
 LabelView::LabelView(ScreenWindow& window, Control& control, QWidget* parent)
     : QLabel(parent),
       ControlView(window, control),
-      keyboardClickable_((control.onClick || control.onDblClick) && !control.mouseOnly()) {
+      keyboardClickable_((control.onClick || control.onDblClick) && !control.mouseOnly() &&
+                         !control.heading()),
+      heading_(control.heading()) {
+  toldToReaders_ = !control.mouseOnly();
   setTextFormat(Qt::PlainText);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setMargin(0);
@@ -515,7 +479,9 @@ void LabelView::focusOutEvent(QFocusEvent* e) {
 }
 
 void LabelView::showFocusMark(bool show) {
-  if (!show || !hasFocus()) {
+  // Only what the player presses is marked: a label that holds the focus for a screen reader is
+  // no button, and must not look like one.
+  if (!show || !hasFocus() || !keyboardClickable_) {
     if (focusMark_) focusMark_->setWidget(nullptr);  // which hides it
     return;
   }
@@ -609,6 +575,19 @@ ButtonView::ButtonView(ScreenWindow& window, Control& control, QWidget* parent)
     : QPushButton(parent), ControlView(window, control) {
   setAutoDefault(false);
   connect(this, &QPushButton::clicked, this, [this] { trigger(&Control::click); });
+}
+
+// Enter presses the button as Space does (Qt's buttons take Enter only in a dialog); held down,
+// it presses once.
+void ButtonView::keyPressEvent(QKeyEvent* e) {
+  if (!enterKey(e)) {
+    QPushButton::keyPressEvent(e);
+    return;
+  }
+  e->accept();
+  if (e->isAutoRepeat()) return;
+  window()->setAttribute(Qt::WA_KeyboardFocusChange);
+  click();
 }
 
 void ButtonView::applyCaption() {
@@ -744,13 +723,26 @@ void ListView::mouseDoubleClickEvent(QMouseEvent* e) {
   if (leftButton(e) && index.isValid()) triggerRow(&Control::dblClickRow, index.row());
 }
 
-// The arrow keys choose a row as a click does; Enter does what a double click does on it.
+// Qt makes the first row current when a list takes the focus with none chosen, without choosing
+// it: a row the keys would act on that is not drawn as chosen. The list stays without a current
+// row, so that the first Down chooses the first row.
+void ListView::focusInEvent(QFocusEvent* e) {
+  const bool hadCurrent = currentIndex().isValid();
+  QListView::focusInEvent(e);
+  if (!hadCurrent && currentIndex().isValid() && !selectionModel()->isSelected(currentIndex())) {
+    const QSignalBlocker block(selectionModel());
+    selectionModel()->clearCurrentIndex();
+  }
+}
+
+// The arrow keys choose a row as a click does; Enter does what a double click does on the chosen
+// row, once however long it is held.
 void ListView::keyPressEvent(QKeyEvent* e) {
-  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-  if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-      currentIndex().isValid()) {
+  if (enterKey(e)) {
     e->accept();
-    if (!e->isAutoRepeat()) triggerRow(&Control::dblClickRow, currentIndex().row());
+    const QModelIndex row = currentIndex();
+    if (!e->isAutoRepeat() && row.isValid() && selectionModel()->isSelected(row))
+      triggerRow(&Control::dblClickRow, row.row());
     return;
   }
   const int before = currentIndex().row();
@@ -842,6 +834,18 @@ CheckView::CheckView(ScreenWindow& window, Control& control, QWidget* parent)
   connect(this, &QCheckBox::clicked, this, [this] { trigger(&Control::toggle); });
 }
 
+// Enter ticks or clears the box as Space does; held down, once.
+void CheckView::keyPressEvent(QKeyEvent* e) {
+  if (!enterKey(e)) {
+    QCheckBox::keyPressEvent(e);
+    return;
+  }
+  e->accept();
+  if (e->isAutoRepeat()) return;
+  window()->setAttribute(Qt::WA_KeyboardFocusChange);
+  click();
+}
+
 void CheckView::applyCaption() {
   setText(shownText(control_.caption()));
 }
@@ -860,8 +864,6 @@ void CheckView::applyValue() {
 }
 
 ControlView* createView(ScreenWindow& window, Control& control, QWidget* parent) {
-  static const bool accessible = (QAccessible::installFactory(gameAccessible), true);
-  (void)accessible;
   switch (control.kind()) {
     case ControlKind::Label:
       return new LabelView(window, control, parent);

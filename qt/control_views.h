@@ -65,6 +65,9 @@ class ControlView {
   // Buttons, lists, text boxes, frames and check boxes are drawn above labels, images and
   // shapes.
   bool drawnAbove() const;
+  // Whether a screen reader is told of it: not of a secret of the mouse, nor of a label that names
+  // another control (it is read with that control).
+  bool toldToReaders() const { return toldToReaders_; }
 
  protected:
   // Raises an event of the control, if its screen is still loaded.
@@ -82,6 +85,7 @@ class ControlView {
 
   ScreenWindow& window_;
   Control& control_;
+  bool toldToReaders_ = true;
 };
 
 // Left button clicks and double clicks of a label, an image or a shape: a press and release over
@@ -101,7 +105,7 @@ class ClickTracker {
 // A label or a picture. One that the player clicks is also reached with Tab and clicked with
 // Enter or Space (a double click where that is its only event), and a screen reader knows it as
 // a button with its caption (a picture: its name, or its caption label's) and a press action.
-// The monster of a battle stays for the mouse alone.
+// A secret of the mouse (the title's eyes) and a window's heading are left to the mouse.
 class LabelView : public QLabel, public ControlView {
  public:
   LabelView(ScreenWindow& window, Control& control, QWidget* parent);
@@ -109,6 +113,8 @@ class LabelView : public QLabel, public ControlView {
   // Clicked with the keys and by a screen reader: it has a click or a double click, and it is
   // not for the mouse alone.
   bool keyboardClickable() const { return keyboardClickable_; }
+  // The heading of its window, for a screen reader.
+  bool heading() const { return heading_; }
   // Its click, or its double click when it has only that.
   void activate();
   void textsShown() override { applyCaption(); }
@@ -138,6 +144,7 @@ class LabelView : public QLabel, public ControlView {
   void keepClearOfNeighbour(const QString& text);
   ClickTracker clicks_;
   const bool keyboardClickable_;
+  const bool heading_;
   QPointer<QFocusFrame> focusMark_;
   // The height of a line the label is sized for in its font, and whether the face sets its lines
   // taller than that; worked out at the first paint after the font changes (-1 until then).
@@ -190,6 +197,7 @@ class ButtonView : public QPushButton, public ControlView {
   QWidget* widget() override { return this; }
 
  protected:
+  void keyPressEvent(QKeyEvent* e) override;
   void applyCaption() override;
   void applyColors() override;
 };
@@ -229,6 +237,7 @@ class ListView : public QListView, public ControlView {
   void applyColors() override;
   void applyRows() override;
   void applyListIndex() override;
+  void focusInEvent(QFocusEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
@@ -288,6 +297,7 @@ class CheckView : public QCheckBox, public ControlView {
   void applyCaption() override;
   void applyColors() override;
   void applyValue() override;
+  void keyPressEvent(QKeyEvent* e) override;
   void nextCheckState() override {}
 };
 

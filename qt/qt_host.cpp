@@ -382,16 +382,17 @@ void QtHost::raiseFront() {
 std::optional<QtHost::Anchor> QtHost::anchor() const {
   const ScreenWindow* last = nullptr;
   for (const auto& [screen, window] : windows_) {
-    if (window->isVisible() && (last == nullptr || window->shownSerial() > last->shownSerial()))
+    if (window->isVisible() && !window->opensBeside() &&
+        (last == nullptr || window->shownSerial() > last->shownSerial()))
       last = window;
   }
   if (last != nullptr) return anchorOf(*last);
   return lastGone_;
 }
 
-void QtHost::windowGoing(const QWidget& window) {
+void QtHost::windowGoing(const ScreenWindow& window) {
   windowWent_ = true;
-  if (window.isVisible()) lastGone_ = anchorOf(window);
+  if (window.isVisible() && !window.opensBeside()) lastGone_ = anchorOf(window);
 }
 
 void QtHost::closeRequested(ScreenWindow& window) {

@@ -104,14 +104,16 @@ class QtHost : public QObject, public Host {
 
   // Where a window that opens now is centred: the game window shown last that is still visible,
   // else the last one that was visible when it was hidden or unloaded; none for the very first.
-  // Its own area (without the window manager's frame), and that frame when it had one.
+  // A tool window beside another (the console) is never one: the screens open where the screen
+  // before them was, whether the console was shown, moved or closed since. Its own area (without
+  // the window manager's frame), and that frame when it had one.
   struct Anchor {
     QRect client;
     QMargins frame;
   };
   std::optional<Anchor> anchor() const;
   // A visible window is being hidden or unloaded: the next window opens where it was.
-  void windowGoing(const QWidget& window);
+  void windowGoing(const ScreenWindow& window);
 
  private:
   class Depth;

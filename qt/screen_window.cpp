@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "accessible.h"
 #include "qt_host.h"
 #include "sdl_audio.h"
 
@@ -22,9 +23,15 @@ QMargins frameMargins(const QWidget& window) {
 }
 
 ScreenWindow::ScreenWindow(QtHost& host, Screen& screen)
-    : QWidget(nullptr, Qt::Window), host_(host), screen_(&screen) {
+    : QWidget(nullptr, Qt::Window),
+      host_(host),
+      screen_(&screen),
+      opensBeside_(screen.opensBeside()) {
+  static const bool accessible = (installGameAccessibility(), true);  // before the first window
+  (void)accessible;
   setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every pixel
   setAttribute(Qt::WA_QuitOnClose, false);
+  setAccessibleName(QString::fromStdString(screen.accessibleName()));
   build();
 }
 
@@ -120,12 +127,16 @@ void ScreenWindow::place() {
   if (frame.isNull() && anchor) frame = anchor->frame;
   QRect client(QPoint(0, 0), size());
   client.moveCenter(anchor ? anchor->client.center() : area.center());
-  if (anchor && screen_ != nullptr && screen_->opensBeside()) {
-    // To the right of the window before, or to its left when the right has no room.
+  if (anchor && opensBeside_) {
+    // To the right of the window before, or to its left when only the left has room: never over
+    // it while one side has room, else on the side with the more.
     constexpr int kGap = 8;
     const QRect before = anchor->client.marginsAdded(anchor->frame);
+    const int outerWidth = frame.left() + client.width() + frame.right();
+    const int rightRoom = area.right() - before.right() - kGap;
+    const int leftRoom = before.left() - kGap - area.left();
     client.moveTop(before.top() + frame.top());
-    if (before.right() + kGap + frame.left() + client.width() + frame.right() <= area.right())
+    if (rightRoom >= outerWidth || rightRoom >= leftRoom)
       client.moveLeft(before.right() + kGap + 1 + frame.left());
     else
       client.moveRight(before.left() - kGap - 1 - frame.right());
@@ -204,12 +215,19 @@ void ScreenWindow::paintEvent(QPaintEvent* e) {
   for (const QRect& r : rest) p.fillRect(r, palette().window());
 }
 
-// Esc closes a window that the player closes to go back, as its close button does.
+// Esc closes a window that the player closes to go back, as its close button does, or presses
+// the window's way to the pause.
 void ScreenWindow::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && screen_ != nullptr &&
-      screen_->escapeCloses()) {
+  Control* button = screen_ != nullptr ? screen_->escapeButton() : nullptr;
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier &&
+      (button != nullptr || (screen_ != nullptr && screen_->escapeCloses()))) {
     e->accept();
-    host_.closeRequested(*this);
+    // Held down, it goes back or pauses once: the window after it does not take the repeats.
+    if (e->isAutoRepeat()) return;
+    if (button != nullptr)
+      dispatch([button] { button->click(); });
+    else
+      host_.closeRequested(*this);
     return;
   }
   QWidget::keyPressEvent(e);

@@ -52,6 +52,8 @@ class ScreenWindow : public QWidget {
   void pictureShown(const std::string& path) { pictures_.insert(path); }
   // Order in which windows were last shown.
   long long shownSerial() const { return shownSerial_; }
+  // A tool window that opens beside the window before it (the console): no screen opens on it.
+  bool opensBeside() const { return opensBeside_; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -74,6 +76,7 @@ class ScreenWindow : public QWidget {
   qreal backgroundRatio_ = 1;  // the device pixel ratio background_ was decoded for
   bool backgroundDecoded_ = false;
   bool placed_ = false;
+  const bool opensBeside_;
   long long shownSerial_ = 0;
 };
 

@@ -26,6 +26,8 @@ class CampScreen : public Screen {
   static constexpr const char* kNothingChosen = "未选择";
 
   CloseAction closeAction() const override { return CloseAction::AskToQuit; }
+  // Esc pauses the game: the settings, as 设置 opens them.
+  Control* escapeButton() const override { return &Command1; }
 
   // Fills the three task boxes with the current main task and up to two side tasks.
   void RestTask();

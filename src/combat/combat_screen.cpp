@@ -98,8 +98,6 @@ CombatScreen::CombatScreen(Game& game)
   Label1.setForeColor(colors::Red);
   Label1.setBackColor(colors::Black);
   Label1.setAnnounced(true);  // the seconds left are read out as they run
-  Image1.setMouseOnly(true);  // a battle is a test of aim
-  Image1.setAccessibleName("怪物");
   Image1.onClick = [this] { hit(); };
   Timer2.onTimer = [this] { countdown(); };
 }
@@ -117,7 +115,7 @@ void CombatScreen::load() {
     if (i < 3) {
       const Band& band = place.bands[i];
       Image1.setPicture(game().path(band.picture));
-      Image1.setAccessibleName(monsterName(band.picture));
+      MonsterName = monsterName(band.picture);
       MonsterGrade = band.grade;
     }
     break;
@@ -130,6 +128,10 @@ void CombatScreen::showGoal() {
   const GameState& s = game().state;
   Label1.setCaption("请在 " + num(s.BattleSeconds) + " 秒内击退 " + num(s.BattleTargets) +
                     " 只怪物。");
+  // A player who fights with the keys hears the same from the monster they press: the monsters
+  // left and the seconds left.
+  Image1.setAccessibleName(MonsterName + "：还剩" + num(s.BattleTargets) + "只，" +
+                           num(s.BattleSeconds) + "秒");
 }
 
 void CombatScreen::hit() {

@@ -4,6 +4,8 @@
 // (fail). Either way the result is settled, the map comes back and this screen unloads.
 #pragma once
 
+#include <string>
+
 #include "platform/saturate.h"
 #include "platform/screen.h"
 
@@ -19,12 +21,18 @@ class CombatScreen : public Screen {
   // The player cannot run from a battle: the window stays and the fight goes on. Closing it would
   // also leave the game without a visible window and InBattle set for good.
   CloseAction closeAction() const override { return CloseAction::Ignore; }
+  // Its caption is the design's "Form1"; a screen reader calls it what it is.
+  std::string accessibleName() const override { return "战斗"; }
+  // The window opens with the focus on the countdown, which a screen reader reads as it runs; the
+  // monster comes next, with Tab.
+  Control* initialFocus() const override { return &Label1; }
 
   // The battle's settling, each run once while InBattle still holds.
   void win();
   void fail();
 
-  Integer MonsterGrade = 0;  // the grade of the monster chosen at load
+  Integer MonsterGrade = 0;          // the grade of the monster chosen at load
+  std::string MonsterName = "怪物";  // what a screen reader calls it
 
   Control& Image1;  // the monster
   Control& Label1;  // goal text

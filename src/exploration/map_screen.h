@@ -17,6 +17,8 @@ class MapScreen : public Screen {
   static constexpr const char* kBackground = "/date/ui/map_bg.jpg";
 
   CloseAction closeAction() const override { return CloseAction::AskToQuit; }
+  // Esc pauses the game: the settings, as 设置 opens them.
+  Control* escapeButton() const override { return &Command1; }
 
   Control& Image4;  // 市中心
   Control& Label4;

@@ -30,6 +30,7 @@ SettingsScreen::SettingsScreen(Game& game)
   Label1.setTransparent(true);
   Label1.setFont({"宋体", 18, false});
   Label1.setWordWrap(false);
+  Label1.setHeading(true);  // the window's title; its double click (the console) is the mouse's
 
   Label1.onDblClick = [this] { this->game().show("控制台"); };
   Command3.onClick = [this] { backToGame(); };

@@ -4,6 +4,8 @@
 // title line opens the console beside it.
 #pragma once
 
+#include <string>
+
 #include "platform/screen.h"
 
 namespace thl {
@@ -20,8 +22,10 @@ class SettingsScreen : public Screen {
   CloseAction closeAction() const override { return CloseAction::Handler; }
   void closeRequested() override { backToGame(); }
   bool escapeCloses() const override { return true; }
-  // Enter goes back to the game; the title line comes after the buttons.
+  // The window opens with the focus on 返回游戏.
   Control* initialFocus() const override { return &Command3; }
+  // Its caption is the design's "Form1"; a screen reader calls it what it is.
+  std::string accessibleName() const override { return "设置"; }
 
   Control& Label1;    // 游戏已暂停; double click: the console
   Control& Command3;  // 返回游戏

@@ -38,8 +38,7 @@ TitleScreen::TitleScreen(Game& game)
   Label5.setTransparent(true);
   Label5.setWordWrap(false);
   Image1.setPicture(game.path(kEyes));
-  Image1.setAccessibleName("发光的眼睛");
-  Image1.setForeColor(colors::Red);  // the eyes' glow marks the keyboard's focus on them
+  Image1.setMouseOnly(true);  // the hidden bonus stays hidden: only a click of the mouse finds it
   Image1.setVisible(false);
   Image1.setEnabled(false);
 

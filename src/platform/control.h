@@ -146,11 +146,16 @@ class Control {
   // it): a screen reader names the control after it.
   Control* labelledBy() const { return labelledBy_; }
   void setLabelledBy(Control& label) { labelledBy_ = &label; }
-  // A picture that must be hit with the mouse (the battle's monster): no key clicks it.
+  // A secret for the mouse alone (the title's glowing eyes): no key reaches it and a screen reader
+  // is not told of it.
   bool mouseOnly() const { return mouseOnly_; }
   void setMouseOnly(bool m) { mouseOnly_ = m; }
+  // The heading of its window (the settings' 游戏已暂停): a screen reader reads it as the window's
+  // title; no key reaches it, whatever its mouse events.
+  bool heading() const { return heading_; }
+  void setHeading(bool h) { heading_ = h; }
   // A label whose every new caption a screen reader reads out as it comes (the battle's
-  // countdown).
+  // countdown): it holds the focus when its window opens, without a mark, as it is no button.
   bool announced() const { return announced_; }
   void setAnnounced(bool a) { announced_ = a; }
 
@@ -204,6 +209,7 @@ class Control {
   std::string accessibleName_;
   Control* labelledBy_ = nullptr;
   bool mouseOnly_ = false;
+  bool heading_ = false;
   bool announced_ = false;
 };
 

@@ -56,6 +56,10 @@ class Screen : public std::enable_shared_from_this<Screen> {
   virtual Control* initialFocus() const { return nullptr; }
   // Esc does what the window's close button does (a window the player closes to go back).
   virtual bool escapeCloses() const { return false; }
+  // The button Esc presses instead (the settings, which pause the game); null for none.
+  virtual Control* escapeButton() const { return nullptr; }
+  // What a screen reader calls the window: its caption, unless the caption does not say it.
+  virtual std::string accessibleName() const { return caption_; }
   // Where the window opens: over the window before it (a screen that takes its place), or beside
   // it (a tool window that the player uses together with the one that opened it).
   virtual bool opensBeside() const { return false; }

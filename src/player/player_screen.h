@@ -22,6 +22,8 @@ class PlayerScreen : public Screen {
   static constexpr const char* kPanelEmpty = "道具信息： ";
 
   CloseAction closeAction() const override { return CloseAction::AskToQuit; }
+  // Esc pauses the game: the settings, as 设置 opens them.
+  Control* escapeButton() const override { return &Command1; }
 
   Control& Label1;    // status line
   Control& Command1;  // 设置

@@ -3,6 +3,7 @@
 // another opens exactly where it was, or with the same centre when it has another size.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTest>
 #include <ostream>
 
@@ -87,6 +88,66 @@ TEST_F(WindowManagerTest, ThirtyChangesOfScreenLeaveTheCampWhereItWas) {
     }
   }
   EXPECT_EQ(changes, 30);
+}
+
+// Eight rounds with the console and the title screen as well: the console opens beside the
+// settings, clear of them, and stays open behind the game; neither it nor its closing moves a
+// screen. Back at the title and into a new game, the camp comes back to its pixel.
+TEST_F(WindowManagerTest, TheConsoleAndTheTitleMoveNoScreen) {
+  game.show("营地");
+  QWidget* camp = framed("营地");
+  ASSERT_NE(camp, nullptr);
+  const QRect home = camp->geometry();
+  const auto samePlace = [&home](const QWidget* w) {
+    if (w->size() == home.size())
+      EXPECT_EQ(w->geometry(), home);
+    else
+      EXPECT_EQ(w->geometry().center(), home.center());
+  };
+  QRect console;  // where the console stands, once it has opened
+  for (int round = 1; round <= 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    clickOn("营地", "Label4");  // 外出探索
+    samePlace(framed("地图"));
+    clickOn("地图", "Command1");  // 设置
+    QWidget* settings = framed("设置");
+    ASSERT_NE(settings, nullptr);
+    samePlace(settings);
+    doubleClick(host.widget(*game.find("设置")->control("Label1")));  // 游戏已暂停
+    QWidget* tool = framed("控制台");
+    ASSERT_NE(tool, nullptr);
+    EXPECT_FALSE(tool->frameGeometry().intersects(settings->frameGeometry()));
+    if (console.isNull()) console = tool->geometry();
+    EXPECT_EQ(tool->geometry(), console);
+    if (round % 2 == 0) {  // closed with its close button; else left open behind the game
+      tool->close();
+      settleDeletions();
+      EXPECT_EQ(game.find("控制台"), nullptr);
+    }
+    clickOn("设置", "Command3");  // 返回游戏
+    samePlace(framed("地图"));
+    clickOn("地图", "Image2");  // the camp
+    samePlace(framed("营地"));
+    clickOn("营地", "Label1");  // 玩家状态
+    samePlace(framed("玩家"));
+    clickOn("玩家", "Label9");  // 返回营地
+    samePlace(framed("营地"));
+    if (round % 4 == 0) {  // back to the title and into a new game
+      clickOn("营地", "Command1");
+      samePlace(framed("设置"));
+      answerNextBox("是");
+      clickOn("设置", "Command2");  // 返回主菜单
+      samePlace(framed("登录"));
+      answerNextBox("确定", nullptr, [](QWidget* box) {
+        if (auto* name = box->findChild<QLineEdit*>()) name->setText("小明");
+      });
+      clickOn("登录", "Label1");  // 开始游戏
+      ASSERT_TRUE(QTest::qWaitFor([this] { return game.find("营地") != nullptr; }, 10000));
+      samePlace(framed("营地"));
+      game.state.Hunger = game.state.Thirst = 900;
+      game.state.Health = 1000;
+    }
+  }
 }
 
 }  // namespace
