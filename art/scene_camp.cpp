@@ -191,30 +191,75 @@ void paintNightPanel(QPainter& p, const PaintedFrame& f) {
   }
 }
 
-// A sheet of paper nailed over a board, light enough (in luminance) for the word on it.
-void nailPaper(QPainter& p, const QRectF& sheet, double lightest) {
+// A notice of paper nailed over a board, light enough (in luminance) for the word on it. It hangs
+// a little askew and its edges are torn, so that it reads as a notice on the board and never as a
+// mark around the word (the keyboard's focus is a ring the word's own colour): its paper covers at
+// least `word` whole.
+void nailPaper(QPainter& p, const QRectF& word, double lightest, Rng& rng) {
   Rgb paper = rgbOf(palette::kParchment);
   while (luminance((paper * 0.94).toColor()) < lightest && paper.r < 254)
     paper = lerp(paper, Rgb{255, 250, 238}, 0.2);
-  drawBlurred(p, 4,
-              [&](QPainter& sp) { sp.fillRect(sheet.translated(2, 3), QColor(0, 0, 0, 160)); });
-  const int w = static_cast<int>(std::ceil(sheet.width())),
-            h = static_cast<int>(std::ceil(sheet.height()));
+  constexpr double kTilt = -1.2;  // degrees
+  constexpr double kTear = 2.5;   // how far a torn edge wanders in and out
+  // Tilted, the word's corners reach this far past its edges: the sheet reaches past them all.
+  const double reach = std::sin(std::abs(kTilt) * std::numbers::pi / 180) * word.width() / 2 + 1;
+  const QRectF sheet = word.adjusted(-7, -5 - reach - kTear, 7, 5 + reach + kTear);
+  // The torn outline, around the sheet's centre before it is turned.
+  const QPointF mid = sheet.center();
+  const double hw = sheet.width() / 2, hh = sheet.height() / 2;
+  QPolygonF outline;
+  const auto edge = [&](QPointF from, QPointF to, int steps) {
+    for (int i = 0; i < steps; ++i) {
+      const QPointF at = from + (to - from) * (double(i) / steps);
+      const QPointF inward =
+          QPointF(-(to - from).y(), (to - from).x()) / std::hypot((to - from).x(), (to - from).y());
+      outline << at + inward * rng.range(0, kTear);
+    }
+  };
+  const QPointF tl(-hw, -hh), tr(hw, -hh), br(hw, hh), bl(-hw, hh);
+  edge(tl, tr, 24);
+  edge(tr, br, 5);
+  edge(br, bl, 24);
+  edge(bl, tl, 5);
+  QTransform turn;
+  turn.translate(mid.x(), mid.y());
+  turn.rotate(kTilt);
+  const QPainterPath shape = turn.map([&] {
+    QPainterPath path;
+    path.addPolygon(outline);
+    path.closeSubpath();
+    return path;
+  }());
+  drawBlurred(p, 4, [&](QPainter& sp) {
+    sp.setPen(Qt::NoPen);
+    sp.setBrush(QColor(0, 0, 0, 160));
+    sp.drawPath(shape.translated(2, 3));
+  });
+  const QRectF bounds = shape.boundingRect();
+  const int w = static_cast<int>(std::ceil(bounds.width())),
+            h = static_cast<int>(std::ceil(bounds.height()));
   QImage body = makeImageAt(w, h, scaleOn(p), Qt::black);
+  const QPainterPath local = shape.translated(-bounds.topLeft());
   shadeScene(body, [&](double x, double y, Rgb& c) {
     c = paper * (0.96 + 0.08 * fbm(x / 40.0, y / 30.0, 3, 641));
-    // The edges browned by weather.
-    const double edge = std::min({x + 0.5, y + 0.5, w - x - 0.5, h - y - 0.5});
-    c = lerp(c, rgbOf(palette::kWeathered), smoothstep(3.5, 0.0, edge) * 0.7);
+    // Browned by weather where the paper was torn.
+    const QPointF at(x + 0.5, y + 0.5);
+    double nearest = 4;
+    for (const QPointF& d : {QPointF(3.5, 0), QPointF(-3.5, 0), QPointF(0, 3.5), QPointF(0, -3.5)})
+      if (!local.contains(at + d)) nearest = std::min(nearest, 1.5);
+    c = lerp(c, rgbOf(palette::kWeathered), smoothstep(4.0, 0.0, nearest) * 0.6);
   });
-  p.drawImage(sheet.topLeft(), body);
+  p.save();
+  p.setClipPath(shape);
+  p.drawImage(bounds.topLeft(), body);
+  p.restore();
   p.setPen(Qt::NoPen);
-  for (const QPointF& corner :
-       {sheet.topLeft() + QPointF(2.5, 2.5), sheet.topRight() + QPointF(-2.5, 2.5)}) {
+  for (const QPointF& corner : {QPointF(-hw + 4, -hh + 4.5), QPointF(hw - 4, -hh + 4.5)}) {
+    const QPointF nail = turn.map(corner);
     p.setBrush(QColor(40, 30, 26));
-    p.drawEllipse(corner, 1.8, 1.8);
+    p.drawEllipse(nail, 1.8, 1.8);
     p.setBrush(QColor(150, 130, 110));
-    p.drawEllipse(corner + QPointF(-0.5, -0.5), 0.7, 0.7);
+    p.drawEllipse(nail + QPointF(-0.5, -0.5), 0.7, 0.7);
   }
 }
 
@@ -262,7 +307,7 @@ void paintMenuBoard(QPainter& p, const ScreenLayout& layout, const PaintedFrame&
     p.drawEllipse(QPointF(plank.right() - f.border - 1, plank.center().y()), 2, 2);
     for (const ControlBox* word : row->second) {
       const Ground ground = groundFor(word->fore, word->points);
-      if (ground.light) nailPaper(p, word->rect.adjusted(-5, -4, 5, 4), ground.luminance);
+      if (ground.light) nailPaper(p, word->rect, ground.luminance, rng);
     }
   }
   p.setBrush(Qt::NoBrush);

@@ -111,6 +111,7 @@ CampScreen::CampScreen(Game& game)
   Label2.setWordWrap(false);
   Label12.setForeColor(colors::Red);
   Label12.setTransparent(true);
+  Label12.setFont({"", 9, true});  // thin red strokes on the dark panel are drawn too faint
   // What a screen reader calls the shop's and the tasks' boxes, which no caption names.
   List1.setAccessibleName("商品");
   Text3.setAccessibleName("道具信息");

@@ -76,6 +76,8 @@ MapScreen::MapScreen(Game& game)
                                   {&Image7, &Label7}})
     picture->setLabelledBy(*caption);
   Label10.setFont({"宋体", 12, false});
+  // The question marks' thin strokes are drawn too faint on the parchment.
+  for (Control* unknown : {&Label3, &Label7}) unknown->setFont({"", 9, true});
   Label10.setWordWrap(false);
 
   Image4.onClick = [this] { ExplorePlace(this->game(), Place::CityCentre); };

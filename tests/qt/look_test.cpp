@@ -120,16 +120,18 @@ class LookTest : public ::testing::Test {
   struct Reading {
     std::string where, caption;
     double ratio, bar;
+    double drawn = 21;  // the text as it is drawn, its strongest ink against what lies under it
   };
 
-  // The contrast of a widget's text colour against the pixels painted under `shows` (in the
-  // window) with the text itself taken away: the worst of them, leaving out the darkest or
-  // lightest hundredth (a spark of grain).
-  static double againstPainted(QWidget* window, QWidget* w, QPalette::ColorRole role,
-                               QRegion shows) {
+  // How a widget's text reads against the pixels painted under `shows` (in the window): its
+  // colour against them with the text itself taken away, the worst of them leaving out the darkest
+  // or lightest hundredth (a spark of grain); and the text as drawn, where the strongest of its
+  // ink stands out from the pixel under it (thin strokes are drawn fainter than their colour).
+  static std::pair<double, double> againstPainted(QWidget* window, QWidget* w,
+                                                  QPalette::ColorRole role, QRegion shows) {
     shows &= window->rect();
     const QRect area = shows.boundingRect();
-    if (area.isEmpty()) return 21;
+    if (area.isEmpty()) return {21, 21};
     const QPalette shown = w->palette();
     const double text = art::luminance(shown.color(QPalette::Active, role));
     QPalette bare = shown;
@@ -138,14 +140,21 @@ class LookTest : public ::testing::Test {
     w->setPalette(bare);
     const QImage behind = window->grab(area).toImage().scaled(area.size());
     w->setPalette(shown);
+    const QImage drawn = window->grab(area).toImage().scaled(area.size());
     std::vector<double> ratios;
     ratios.reserve(static_cast<std::size_t>(area.width() * area.height()));
-    for (int y = 0; y < behind.height(); ++y)
-      for (int x = 0; x < behind.width(); ++x)
-        if (shows.contains(area.topLeft() + QPoint(x, y)))
-          ratios.push_back(art::contrast(text, art::luminance(behind.pixelColor(x, y))));
+    double ink = 0;
+    for (int y = 0; y < behind.height(); ++y) {
+      for (int x = 0; x < behind.width(); ++x) {
+        if (!shows.contains(area.topLeft() + QPoint(x, y))) continue;
+        const double under = art::luminance(behind.pixelColor(x, y));
+        ratios.push_back(art::contrast(text, under));
+        if (drawn.pixel(x, y) != behind.pixel(x, y))
+          ink = std::max(ink, art::contrast(art::luminance(drawn.pixelColor(x, y)), under));
+      }
+    }
     std::sort(ratios.begin(), ratios.end());
-    return ratios[ratios.size() / 100];
+    return {ratios[ratios.size() / 100], ink > 0 ? ink : 21};
   }
 
   // Reads every text of a loaded screen's window.
@@ -175,8 +184,8 @@ class LookTest : public ::testing::Test {
               shows -= QRect(o->mapTo(window, QPoint(0, 0)), o->size());
           }
         }
-        readings.push_back(
-            {where + c->name(), caption, againstPainted(window, w, role, shows), bar});
+        const auto [ratio, drawn] = againstPainted(window, w, role, shows);
+        readings.push_back({where + c->name(), caption, ratio, bar, drawn});
       };
       switch (c->kind()) {
         case ControlKind::Label:
@@ -276,13 +285,15 @@ TEST_F(LookTest, EveryTextReadsAgainstWhatIsPaintedBehindIt) {
   }
 
   std::ostringstream table, low;
-  table << "Contrast of every text against what is painted behind it (bar 4.5, 3 from 18 pt):\n";
+  table << "Contrast of every text against what is painted behind it, its colour and its ink as "
+           "drawn (bar 4.5, 3 from 18 pt):\n";
   for (const Reading& r : readings) {
     std::ostringstream line;
     line << std::left << std::setw(48) << r.where << std::right << std::fixed
-         << std::setprecision(2) << std::setw(7) << r.ratio << "  " << r.caption << "\n";
+         << std::setprecision(2) << std::setw(7) << r.ratio << std::setw(7) << r.drawn << "  "
+         << r.caption << "\n";
     table << line.str();
-    if (r.ratio < r.bar) low << line.str();
+    if (r.ratio < r.bar || r.drawn < r.bar) low << line.str();
   }
   std::fputs(table.str().c_str(), stdout);
   EXPECT_TRUE(low.str().empty()) << "below the bar:\n" << low.str();
