@@ -109,6 +109,33 @@ void setupApplicationFonts(bool askFontconfig) {
   if (askFontconfig) addFontconfigChineseFace();
 }
 
+QString missingChineseFaceNotice() {
+  // The characters of the title screen's own texts.
+  FcCharSet* wanted = FcCharSetCreate();
+  for (const char32_t c : U"拓荒录开始游戏载入退出欢迎来到")
+    if (c != 0) FcCharSetAddChar(wanted, c);
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+  FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* faces = FcFontList(nullptr, pattern, fields);
+  const bool found = faces != nullptr && faces->nfont > 0;
+  if (faces != nullptr) FcFontSetDestroy(faces);
+  FcObjectSetDestroy(fields);
+  FcPatternDestroy(pattern);
+  FcCharSetDestroy(wanted);
+  if (found) return {};
+  // Written without a Chinese character: none could be drawn.
+  return QStringLiteral(
+      "No Chinese font is installed: every text of Tuohuanglu is Chinese and shows as empty "
+      "boxes.\n"
+      "Mei you zhongwen ziti: youxi de wenzi dou xianshi wei fangkuai.\n"
+      "\n"
+      "Install one, then start the game again (qing anzhuang zhongwen ziti, ranhou chongxin "
+      "qidong youxi):\n"
+      "    sudo apt install fonts-arphic-ukai fonts-arphic-uming\n"
+      "or fonts-noto-cjk, or fonts-wqy-zenhei.\n");
+}
+
 void addFontconfigChineseFace() {
   const QString chosen = fontconfigChineseFace("serif");
   if (chosen.isEmpty()) return;
@@ -121,8 +148,12 @@ double fittingScaleFactor(QSizeF available, double asked, QSize window) {
   constexpr double kFrameWidth = 16, kFrameHeight = 48;
   constexpr double kStep = 20, kLowest = 0.5;
   if (available.isEmpty() || window.isEmpty() || asked <= 0) return asked;
-  const double fits = std::min((available.width() * asked - kFrameWidth) / window.width(),
-                               (available.height() * asked - kFrameHeight) / window.height());
+  // Qt gives the area in whole pixels of the scale asked, rounded (768 pixels at 1.25 are 614.4,
+  // given as 614): the monitor has the most of its own pixels that round to it.
+  const double width = std::floor((available.width() + 0.5) * asked);
+  const double height = std::floor((available.height() + 0.5) * asked);
+  const double fits =
+      std::min((width - kFrameWidth) / window.width(), (height - kFrameHeight) / window.height());
   if (asked <= fits) return asked;
   return std::max(kLowest, std::floor(fits * kStep) / kStep);
 }

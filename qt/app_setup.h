@@ -30,6 +30,11 @@ QIcon gameIcon(const QString& dataFolder);
 void setupApplicationFonts(bool askFontconfig = true);
 void addFontconfigChineseFace();
 
+// When no installed face holds the characters of the title screen, what to tell the player, in
+// English and pinyin (a Chinese character would not show either) with the packages that bring
+// one; empty when one is installed.
+QString missingChineseFaceNotice();
+
 // The largest window of the game (the camp and the player screen), in pixels at scale 1.
 inline constexpr QSize kLargestWindow(900, 600);
 

@@ -392,10 +392,10 @@ void LabelView::applyColors() {
 void LabelView::paintEvent(QPaintEvent* e) {
   if (window_.host().textsHeld()) return;  // the first frame is drawn without its texts
   // The labels are sized for faces that set a line about 1.1 em high, as the AR PL faces do. Many
-  // Chinese faces (Noto CJK, Droid Sans Fallback) set a much taller line, which would push the
-  // characters below the bottom of the label: their lines are set as close as those faces' are
-  // (closer still where the label is lower than its lines), the characters centred in each.
-  // Whether the face sets taller lines is asked once for each font the label gets.
+  // Chinese faces (Noto CJK, Droid Sans Fallback, WenQuanYi) set a much taller line, which would
+  // push the characters below the bottom of the label: their lines are set as close as those
+  // faces' are (closer still where the label is lower than its lines), the characters centred in
+  // each. Whether the face sets taller lines is asked once for each font the label gets.
   if (designedLine_ < 0) {
     designedLine_ = 1.12 * QFontInfo(font()).pixelSize();
     tallLines_ = QFontMetricsF(font()).lineSpacing() > designedLine_;
@@ -404,27 +404,48 @@ void LabelView::paintEvent(QPaintEvent* e) {
     QLabel::paintEvent(e);
     return;
   }
-  const QFontMetricsF metrics(font());
-  const qreal designed = designedLine_;
   const QString shown = text();
-  const QRectF ink = metrics.tightBoundingRect(QString(shown).remove(QLatin1Char('\n')));
-  QTextLayout layout(QString(shown).replace(QLatin1Char('\n'), QChar::LineSeparator), font());
+  const QString oneLine = QString(shown).remove(QLatin1Char('\n'));
+  const QRect area = contentsRect();
+  const qreal room = area.height();
+  QTextLayout layout(QString(shown).replace(QLatin1Char('\n'), QChar::LineSeparator));
   QTextOption option(Qt::AlignLeft);
   option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
   layout.setTextOption(option);
-  const QRect area = contentsRect();
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-    line.setLineWidth(area.width());
-  layout.endLayout();
-  const int lines = layout.lineCount();
-  const qreal pitch = std::min(designed, static_cast<qreal>(area.height()) / lines);
+  const auto layOut = [&](const QFont& face) {
+    layout.setFont(face);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+      line.setLineWidth(area.width());
+    layout.endLayout();
+    return layout.lineCount();
+  };
+  QFont face = font();
+  int lines = layOut(face);
+  // Where such a face's characters stand taller than the room the label has for them, it is drawn
+  // a little smaller, so that none is cut: a pixel clear of the label's top and bottom.
+  qreal scale = 1;
+  QRectF ink = QFontMetricsF(face).tightBoundingRect(oneLine);
+  const auto pitchAt = [&](qreal s) { return std::min(designedLine_ * s, room / lines); };
+  const auto taken = [&](qreal s) {
+    const qreal pitch = pitchAt(s);
+    return std::max<qreal>(1, (pitch - ink.height()) / 2) + (lines - 1) * pitch + ink.height() + 1;
+  };
+  while (taken(scale) > room && scale > 0.6) {
+    scale -= 0.03;
+    face = font();
+    if (face.pointSizeF() > 0)
+      face.setPointSizeF(font().pointSizeF() * scale);
+    else
+      face.setPixelSize(static_cast<int>(font().pixelSize() * scale));
+    ink = QFontMetricsF(face).tightBoundingRect(oneLine);
+    lines = layOut(face);
+  }
+  const qreal pitch = pitchAt(scale);
+  const qreal first = area.top() + std::max<qreal>(1, (pitch - ink.height()) / 2) - ink.top();
   for (int i = 0; i < lines; ++i) {
     QTextLine line = layout.lineAt(i);
-    const qreal top = area.top() + i * pitch;
-    // At least a pixel clear of the line's top, which antialiasing would otherwise touch.
-    const qreal baseline = top + std::max<qreal>(1, (pitch - ink.height()) / 2) - ink.top();
-    line.setPosition(QPointF(area.left(), baseline - line.ascent()));
+    line.setPosition(QPointF(area.left(), first + i * pitch - line.ascent()));
   }
   QPainter painter(this);
   painter.setPen(

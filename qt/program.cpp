@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -43,6 +44,19 @@ class FirstPaint : public QObject {
   std::function<void()> done_;
 };
 
+// Tells the player in a box that the game's texts cannot be drawn; the box's own texts need no
+// Chinese face either.
+void showMissingChineseFace(const QString& notice) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowCloseButtonHint);
+  box.setWindowTitle(QStringLiteral("Tuohuanglu"));
+  box.setIcon(QMessageBox::Warning);
+  box.setText(notice);
+  box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.exec();
+}
+
 }  // namespace
 
 bool makeOwnProgramFolder(const QString& folder, const QString& from) {
@@ -66,7 +80,15 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks, const QString& 
   setupApplicationStyle();
   QApplication::setQuitOnLastWindowClosed(false);  // screens come and go; the game decides
   QtHost host;
-  host.holdTextsUntilFirstFrame([] { addFontconfigChineseFace(); });
+  host.holdTextsUntilFirstFrame([&host] {
+    addFontconfigChineseFace();
+    // Without a Chinese face every text is boxes: the player is told once the title is drawn, and
+    // the game goes on.
+    if (QString notice = missingChineseFaceNotice(); !notice.isEmpty()) {
+      std::fprintf(stderr, "tuohuanglu: %s", qPrintable(notice));
+      QTimer::singleShot(0, &host, [notice] { showMissingChineseFace(notice); });
+    }
+  });
   return startGame(host, folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder, hooks);
 }
 

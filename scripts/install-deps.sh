@@ -3,7 +3,7 @@
 #   scripts/install-deps.sh          what building and playing need
 #   scripts/install-deps.sh --test   that, and the tools of the tests, the fuzzing and the install
 #                                    test (GoogleTest, clang, Xvfb with the window manager
-#                                    openbox, the desktop validators, a second Chinese font)
+#                                    openbox, the desktop validators, two more Chinese fonts)
 #   scripts/install-deps.sh --shots  that, and what docs/take-screenshots.sh plays the game with
 #                                    (Xvfb, openbox, xdotool, xwininfo, xwd, ImageMagick)
 set -euo pipefail
@@ -23,7 +23,7 @@ case "${1:-}" in
       clang libclang-rt-14-dev
       xvfb xauth openbox
       desktop-file-utils appstream
-      fonts-droid-fallback
+      fonts-droid-fallback fonts-wqy-zenhei
     )
     ;;
   --shots)

@@ -69,25 +69,32 @@ class FontTest : public ::testing::Test {
  protected:
   FontTest() { registerScreens(game); }
 
-  // The title screen as the program starts, then the camp of a new game.
-  std::vector<Text> titleAndCampTexts() {
+  // The title screen as the program starts, then the screens of a new game.
+  std::vector<Text> everyScreensTexts() {
     std::vector<Text> texts;
     game.start();
     Screen* title = game.find("登录");
     EXPECT_NE(title, nullptr);
     if (title != nullptr) collectTexts("登录", host.window(*title), texts);
-    Screen* camp = game.show("营地");
-    EXPECT_NE(camp, nullptr);
-    if (camp != nullptr) collectTexts("营地", host.window(*camp), texts);
+    game.state.PlayerName = "小明";
+    for (const char* name : {"营地", "地图", "玩家", "设置", "控制台", "睡觉", "杀怪"}) {
+      Screen* screen = game.show(name);
+      EXPECT_NE(screen, nullptr) << name;
+      if (screen != nullptr) collectTexts(name, host.window(*screen), texts);
+    }
     return texts;
   }
+
+  // This font configuration holds no Chinese face at all.
+  static bool noChineseFace() { return qEnvironmentVariableIsSet("THL_NO_CHINESE_FACE"); }
 
   QtHost host;
   Game game{host, THL_APP_DIR};
 };
 
-TEST_F(FontTest, TitleAndCampTextsDrawWithRealGlyphs) {
-  const std::vector<Text> texts = titleAndCampTexts();
+TEST_F(FontTest, EveryTextDrawsWithRealGlyphs) {
+  if (noChineseFace()) GTEST_SKIP() << "no Chinese face is installed here";
+  const std::vector<Text> texts = everyScreensTexts();
   ASSERT_GT(texts.size(), 20u);
   SCOPED_TRACE(qPrintable("installed: " + QFontDatabase::families().join(", ")));
   int chinese = 0;
@@ -108,9 +115,10 @@ TEST_F(FontTest, TitleAndCampTextsDrawWithRealGlyphs) {
 
 // A face with a taller line than the AR PL faces the labels were made for still fits in them: no
 // character is cut by the label's top or bottom edge (a cut one leaves ink on the edge row).
-TEST_F(FontTest, TitleAndCampLabelsHoldTheirWholeText) {
+TEST_F(FontTest, EveryLabelHoldsItsWholeText) {
+  if (noChineseFace()) GTEST_SKIP() << "no Chinese face is installed here";
   int labels = 0;
-  for (const Text& t : titleAndCampTexts()) {
+  for (const Text& t : everyScreensTexts()) {
     if (t.label == nullptr || QFontInfo(t.font).family().startsWith("AR PL ")) continue;
     SCOPED_TRACE(qPrintable(t.where + " " + t.text + " in " + QFontInfo(t.font).family()));
     QLabel* label = t.label;
@@ -137,6 +145,7 @@ TEST_F(FontTest, TitleAndCampLabelsHoldTheirWholeText) {
 }
 
 TEST_F(FontTest, TheGameFacesAreTheArPlOnesWhereInstalledElseAChineseFace) {
+  if (noChineseFace()) GTEST_SKIP() << "no Chinese face is installed here";
   const QStringList installed = QFontDatabase::families();
   SCOPED_TRACE(qPrintable("installed: " + installed.join(", ")));
   struct Face {
@@ -155,6 +164,20 @@ TEST_F(FontTest, TheGameFacesAreTheArPlOnesWhereInstalledElseAChineseFace) {
   }
   EXPECT_EQ(QApplication::font().family(), QString("宋体"));
   EXPECT_EQ(QApplication::font().pointSizeF(), 9.0);
+}
+
+// Without a Chinese face the player is told, in English and pinyin (no Chinese character would
+// show), which packages bring one; with one, nothing is said.
+TEST(ChineseFace, APlayerWithoutOneIsToldWhatToInstall) {
+  const QString notice = missingChineseFaceNotice();
+  if (!qEnvironmentVariableIsSet("THL_NO_CHINESE_FACE")) {
+    EXPECT_EQ(notice.toStdString(), "");
+    return;
+  }
+  EXPECT_TRUE(notice.contains("No Chinese font is installed")) << notice.toStdString();
+  EXPECT_TRUE(notice.contains("sudo apt install fonts-arphic-ukai fonts-arphic-uming"));
+  EXPECT_TRUE(notice.contains("fonts-noto-cjk"));
+  for (const QChar c : notice) EXPECT_LT(c.unicode(), 0x80) << notice.toStdString();
 }
 
 }  // namespace

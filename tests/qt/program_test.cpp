@@ -113,6 +113,8 @@ TEST(ProgramTest, TheScaleIsLoweredUntilTheLargestWindowFits) {
       {"1280×800 at 2: the title would be 1796×1200", {640, 400}, 2, 1.25},
       {"1920×1080 at 2: the camp's bottom would be cut off", {960, 540}, 2, 1.7},
       {"2560×1600 at 2 has room", {1280, 800}, 2, 2},
+      {"1366×768 at 1.25: the height 614.4 is given as 614", {1093, 614}, 1.25, 1.2},
+      {"1366×768 at 1.5: it fits at 1.2 too", {911, 512}, 1.5, 1.2},
       {"exactly the window and its frame", {916, 648}, 1, 1},
       {"one pixel short", {916, 647}, 1, 0.95},
       {"a tiny monitor", {400, 300}, 1, 0.5},
@@ -154,6 +156,33 @@ TEST(ProgramTest, TheProgramRunsAtAScaleAtWhichItsWindowsFit) {
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), c.shown);
   }
+}
+
+// On a desktop without any Chinese face the program says so on the standard error, naming the
+// packages that bring one, once its title has been drawn (and in a box, which it then waits on).
+TEST(ProgramTest, WithoutAChineseFaceThePlayerIsTold) {
+  QTemporaryDir dir;
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("SDL_AUDIODRIVER", "dummy");
+  env.insert("XDG_RUNTIME_DIR", dir.path());
+  env.insert("FONTCONFIG_FILE", THL_FONTS_NONE);
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(THL_PROGRAM), {});
+  QByteArray err;
+  const bool told = QTest::qWaitFor(
+      [&] {
+        p.waitForReadyRead(50);
+        err += p.readAllStandardError();
+        return err.contains("sudo apt install fonts-arphic-ukai fonts-arphic-uming");
+      },
+      30000);
+  EXPECT_EQ(p.state(), QProcess::Running);  // it goes on, with the box open
+  p.kill();
+  p.waitForFinished(10000);
+  EXPECT_TRUE(told) << err.toStdString();
+  EXPECT_TRUE(err.contains("tuohuanglu: No Chinese font is installed")) << err.toStdString();
 }
 
 class ProgramSetupTest : public ::testing::Test {
