@@ -298,6 +298,11 @@ TEST_F(KeyboardTest, ABattleIsFoughtWithTheKeys) {
   a11y->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_EQ(game.state.BattleTargets, 5);
   EXPECT_EQ(game.state.BattleSeconds, seconds);  // the countdown runs on its own
+  // Back on the countdown with the keys: one mark at a time, and none on what is no button.
+  QTest::keyClick(w->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_TRUE(focused(goal));
+  EXPECT_EQ(markAround(goal), nullptr);
+  EXPECT_EQ(markAround(monster), nullptr);
 }
 
 // The settings' title is the window's heading: a screen reader reads it as such, no key reaches

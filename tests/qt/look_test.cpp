@@ -483,48 +483,48 @@ TEST(Look, EveryKindOfControlShowsItsStates) {
       {"disabled", {}, QStyle::State_Enabled},
       {"with the keyboard focus", QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange, {}},
   };
+  const auto look = [&](QStyle::State add, QStyle::State remove) {
+    std::vector<QImage> images;
+    images.push_back(render(button, [&](QPainter& p) {
+      QStyleOptionButton o;
+      o.initFrom(&button);
+      o.text = button.text();
+      o.state = (o.state | QStyle::State_Raised | add) & ~remove;
+      style->drawControl(QStyle::CE_PushButton, &o, &p, &button);
+    }));
+    images.push_back(render(check, [&](QPainter& p) {
+      QStyleOptionButton o;
+      o.initFrom(&check);
+      o.text = check.text();
+      o.state = (o.state | QStyle::State_Off | add) & ~remove;
+      style->drawControl(QStyle::CE_CheckBox, &o, &p, &check);
+    }));
+    images.push_back(render(line, [&](QPainter& p) {
+      QStyleOptionFrame o;
+      o.initFrom(&line);
+      o.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+      o.state = (o.state | add) & ~remove;
+      style->drawPrimitive(QStyle::PE_PanelLineEdit, &o, &p, &line);
+    }));
+    images.push_back(render(bar, [&](QPainter& p) {
+      QStyleOptionSlider o;
+      o.initFrom(&bar);
+      o.orientation = Qt::Vertical;
+      o.minimum = 0;
+      o.maximum = 100;
+      o.pageStep = 10;
+      o.subControls = QStyle::SC_All;
+      o.activeSubControls = QStyle::SC_ScrollBarSlider;
+      o.state = (o.state | add) & ~remove;
+      style->drawComplexControl(QStyle::CC_ScrollBar, &o, &p, &bar);
+    }));
+    return images;
+  };
+  const char* kinds[] = {"button", "check box", "text box", "scroll bar"};
   for (const State& state : states) {
     SCOPED_TRACE(state.name);
-    const auto look = [&](QStyle::State add, QStyle::State remove) {
-      std::vector<QImage> images;
-      images.push_back(render(button, [&](QPainter& p) {
-        QStyleOptionButton o;
-        o.initFrom(&button);
-        o.text = button.text();
-        o.state = (o.state | QStyle::State_Raised | add) & ~remove;
-        style->drawControl(QStyle::CE_PushButton, &o, &p, &button);
-      }));
-      images.push_back(render(check, [&](QPainter& p) {
-        QStyleOptionButton o;
-        o.initFrom(&check);
-        o.text = check.text();
-        o.state = (o.state | QStyle::State_Off | add) & ~remove;
-        style->drawControl(QStyle::CE_CheckBox, &o, &p, &check);
-      }));
-      images.push_back(render(line, [&](QPainter& p) {
-        QStyleOptionFrame o;
-        o.initFrom(&line);
-        o.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth);
-        o.state = (o.state | add) & ~remove;
-        style->drawPrimitive(QStyle::PE_PanelLineEdit, &o, &p, &line);
-      }));
-      images.push_back(render(bar, [&](QPainter& p) {
-        QStyleOptionSlider o;
-        o.initFrom(&bar);
-        o.orientation = Qt::Vertical;
-        o.minimum = 0;
-        o.maximum = 100;
-        o.pageStep = 10;
-        o.subControls = QStyle::SC_All;
-        o.activeSubControls = QStyle::SC_ScrollBarSlider;
-        o.state = (o.state | add) & ~remove;
-        style->drawComplexControl(QStyle::CC_ScrollBar, &o, &p, &bar);
-      }));
-      return images;
-    };
     const std::vector<QImage> rest = look({}, {});
     const std::vector<QImage> shown = look(state.add, state.remove);
-    const char* kinds[] = {"button", "check box", "text box", "scroll bar"};
     for (std::size_t i = 0; i < rest.size(); ++i) {
       // A pressed text box or a focused scroll bar has no look of its own: they never are.
       const bool applies = !(i == 2 && state.add == QStyle::State_Sunken) &&
@@ -534,6 +534,11 @@ TEST(Look, EveryKindOfControlShowsItsStates) {
       }
     }
   }
+  // A disabled control does not light up under the pointer: nothing happens there.
+  const std::vector<QImage> disabled = look({}, QStyle::State_Enabled);
+  const std::vector<QImage> pointedAt = look(QStyle::State_MouseOver, QStyle::State_Enabled);
+  for (std::size_t i = 0; i < disabled.size(); ++i)
+    EXPECT_EQ(differs(disabled[i], pointedAt[i]), 0.0) << kinds[i] << " disabled, pointed at";
 }
 
 }  // namespace
