@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "qt_host.h"
 #include "screen_window.h"
@@ -692,8 +693,14 @@ void ListView::defer() {
   window_.host().flushLater(*this);
 }
 
-void ListView::applyRowsWritten() {
-  written_ = true;
+void ListView::applyRowsWritten(std::size_t first, std::size_t end) {
+  if (writtenFirst_ == writtenEnd_) {
+    writtenFirst_ = first;
+    writtenEnd_ = end;
+  } else {
+    writtenFirst_ = std::min(writtenFirst_, first);
+    writtenEnd_ = std::max(writtenEnd_, end);
+  }
   defer();
 }
 
@@ -705,13 +712,12 @@ void ListView::applyRows() {
 void ListView::flush() {
   if (!pending_) return;
   pending_ = false;
-  const bool all = all_, written = written_;
-  all_ = written_ = false;
+  const bool all = std::exchange(all_, false);
+  const std::size_t first = std::exchange(writtenFirst_, 0), end = std::exchange(writtenEnd_, 0);
   if (window_.screen() == nullptr) return;  // unloaded meanwhile: the control may be gone
-  const Control::RowSpan span = written ? control_.takeChangedRows() : Control::RowSpan{};
   {
     const QSignalBlocker block(this);
-    model_->take(span.first, span.end, all);
+    model_->take(first, end, all);
   }
   applyListIndex();  // a reset or removed rows clear the selection
   // Rows that came or went are laid out now, before the list is painted: laid out by the paint

@@ -53,11 +53,8 @@ class ControlView {
   void apply(Prop what);
   // Shows every property (when the window is built).
   void applyAll();
-  // Rows of a list are being written: their span is in the control until taken.
-  virtual void applyRowsWritten() {
-    control_.takeChangedRows();
-    apply(Prop::Rows);
-  }
+  // Rows [first, end) of a list were written.
+  virtual void applyRowsWritten(std::size_t /*first*/, std::size_t /*end*/) { apply(Prop::Rows); }
   // Shows the changes that were collected for later (the rows of a list).
   virtual void flush() {}
   // The texts are drawn from now on (they wait for the first frame at start-up).
@@ -230,7 +227,7 @@ class ListView : public QListView, public ControlView {
   QWidget* widget() override { return this; }
   RowsModel& rows() { return *model_; }
 
-  void applyRowsWritten() override;
+  void applyRowsWritten(std::size_t first, std::size_t end) override;
   void flush() override;
 
  protected:
@@ -246,9 +243,10 @@ class ListView : public QListView, public ControlView {
   void defer();
 
   RowsModel* model_;
-  bool pending_ = false;           // changes wait for flush()
-  bool all_ = false;               // every row may have changed, or the list was cleared
-  bool written_ = false;           // rows were written: their span waits in the control
+  bool pending_ = false;  // changes wait for flush()
+  bool all_ = false;      // every row may have changed, or the list was cleared
+  // The rows written since the last flush, [first, end) (empty for none).
+  std::size_t writtenFirst_ = 0, writtenEnd_ = 0;
   bool afterDoubleClick_ = false;  // the release of a double click clicks no row
 };
 

@@ -306,12 +306,9 @@ void QtHost::controlChanged(Control& control, Prop what) {
   if (it != windows_.end()) it->second->controlChanged(control, what);
 }
 
-void QtHost::rowsChanged(Control& control) {
+void QtHost::rowsChanged(Control& control, std::size_t first, std::size_t end) {
   auto it = windows_.find(&control.screen());
-  if (it != windows_.end())
-    it->second->rowsChanged(control);
-  else
-    control.takeChangedRows();  // no window shows them
+  if (it != windows_.end()) it->second->rowsChanged(control, first, end);
 }
 
 void QtHost::raise(Screen& screen) {

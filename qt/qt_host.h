@@ -49,7 +49,7 @@ class QtHost : public QObject, public Host {
   void screenUnloaded(Screen& screen) override;
   void screenChanged(Screen& screen) override;
   void controlChanged(Control& control, Prop what) override;
-  void rowsChanged(Control& control) override;
+  void rowsChanged(Control& control, std::size_t first, std::size_t end) override;
   void raise(Screen& screen) override;
   double random() override;
   // Hides every window, stops every timer and sound, and ends the event loop (or runs the quit

@@ -162,12 +162,9 @@ void ScreenWindow::controlChanged(Control& control, Prop what) {
   if (it != views_.end()) it->second->apply(what);
 }
 
-void ScreenWindow::rowsChanged(Control& control) {
+void ScreenWindow::rowsChanged(Control& control, std::size_t first, std::size_t end) {
   auto it = views_.find(&control);
-  if (it != views_.end())
-    it->second->applyRowsWritten();
-  else
-    control.takeChangedRows();  // no view shows them
+  if (it != views_.end()) it->second->applyRowsWritten(first, end);
 }
 
 void ScreenWindow::textsShown() {

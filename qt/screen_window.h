@@ -38,8 +38,8 @@ class ScreenWindow : public QWidget {
   // Shows the screen's own properties: caption, background, enabled, visible.
   void sync();
   void controlChanged(Control& control, Prop what);
-  // Rows of a list are being written; the view takes their span when it shows them.
-  void rowsChanged(Control& control);
+  // Rows [first, end) of a list were written.
+  void rowsChanged(Control& control, std::size_t first, std::size_t end);
   // The texts are drawn from now on: its widgets make them ready and it is painted again.
   void textsShown();
   // The screen was shown again while loaded: to the front, with the focus.

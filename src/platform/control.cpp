@@ -104,27 +104,11 @@ void Control::setToolTip(const std::string& t) {
 void Control::setRow(std::size_t i, const std::string& text) {
   if (rows_.size() <= i) rows_.resize(i + 1);
   rows_[i] = text;
-  if (!screen_.loaded()) return;
-  if (rowsTold_) {
-    changedRows_.first = std::min(changedRows_.first, i);
-    changedRows_.end = std::max(changedRows_.end, i + 1);
-    return;
-  }
-  changedRows_ = {i, i + 1};
-  rowsTold_ = true;
-  screen_.game().host().rowsChanged(*this);
+  if (screen_.loaded()) screen_.game().host().rowsChanged(*this, i, i + 1);
 }
 
-void Host::rowsChanged(Control& control) {
-  control.takeChangedRows();
+void Host::rowsChanged(Control& control, std::size_t /*first*/, std::size_t /*end*/) {
   controlChanged(control, Prop::Rows);
-}
-
-Control::RowSpan Control::takeChangedRows() {
-  const RowSpan span = changedRows_;
-  changedRows_ = {};
-  rowsTold_ = false;
-  return span;
 }
 
 void Control::clearRows() {

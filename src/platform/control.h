@@ -102,15 +102,9 @@ class Control {
 
   // List boxes: rows written by position.
   const std::vector<std::string>& rows() const { return rows_; }
-  // Writes row i; when the list is shorter, blank rows are added up to it. The front end hears
-  // once of a run of writes (Host::rowsChanged) and takes their span when it shows them.
+  // Writes row i; when the list is shorter, blank rows are added up to it. Every write is
+  // announced to the front end with the span it changed (Host::rowsChanged).
   void setRow(std::size_t i, const std::string& text);
-  // The rows written since the front end last took them, [first, end) (empty for none); forgets
-  // them, so that the next write is told to the front end again.
-  struct RowSpan {
-    std::size_t first = 0, end = 0;
-  };
-  RowSpan takeChangedRows();
   void clearRows();
   int listIndex() const { return listIndex_; }  // the selected row, -1 for none
   void setListIndex(int i);
@@ -196,8 +190,6 @@ class Control {
   bool enabled_ = true;
   std::string toolTip_;
   std::vector<std::string> rows_;
-  RowSpan changedRows_;
-  bool rowsTold_ = false;  // the front end has been told of changedRows_
   int listIndex_ = -1;
   std::string tag_;
   bool multiLine_ = false;

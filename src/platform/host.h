@@ -68,10 +68,10 @@ class Host {
   virtual void screenUnloaded(Screen& screen) = 0;
   virtual void screenChanged(Screen& screen) = 0;
   virtual void controlChanged(Control& control, Prop what) = 0;
-  // Rows of a list box are being written (the list may have grown): told once, at the first
-  // write; the front end takes the span written (Control::takeChangedRows) when it shows them,
-  // and hears of the next write again. By default the whole list is redone at once.
-  virtual void rowsChanged(Control& control);
+  // Rows [first, end) of a list box were written (the list may have grown to end), announced at
+  // every write as a model announces its changed rows: the front end gathers them and shows them
+  // when it will. By default the whole list is redone at once.
+  virtual void rowsChanged(Control& control, std::size_t first, std::size_t end);
   // A screen already loaded was shown again: bring its window to the front and give it focus.
   virtual void raise(Screen& screen) = 0;
 

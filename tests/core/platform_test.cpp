@@ -415,13 +415,14 @@ TEST_F(PlatformTest, DrawsAreIntOfRndTimesNPlusA) {
 namespace thl::test {
 namespace {
 
-// A front end that keeps what it is told of lists and captions, and takes the rows written only
-// when the test says so, as a window does when the handler returns.
+// A front end that keeps what it is told of lists and captions, and acknowledges nothing.
 class ListeningHost : public HeadlessHost {
  public:
-  void rowsChanged(Control&) override { ++rowsTold; }
+  void rowsChanged(Control&, std::size_t first, std::size_t end) override {
+    rowsTold.emplace_back(first, end);
+  }
   void controlChanged(Control&, Prop what) override { captionsTold += what == Prop::Caption; }
-  int rowsTold = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> rowsTold;
   int captionsTold = 0;
 };
 
@@ -435,26 +436,20 @@ class ListScreen : public Screen {
   Control& label;
 };
 
-TEST(FrontEnd, HearsOfARunOfRowsOnceAndOfACaptionOnlyWhenItChanges) {
+TEST(FrontEnd, HearsOfEveryRowWrittenAndOfACaptionOnlyWhenItChanges) {
   ListeningHost host;
   Game game(host, fs::temp_directory_path());
   game.registerScreen("list", [](Game& g) { return std::make_shared<ListScreen>(g); });
   auto& s = *static_cast<ListScreen*>(game.show("list"));
 
-  // A run of writes, in any order, is told once; its span is every row written.
+  // Every write, in any order, is told with its own row; nothing is to be acknowledged before
+  // the next one is heard, however many come.
+  using Span = std::pair<std::size_t, std::size_t>;
   for (std::size_t i : {7u, 3u, 9u, 4u}) s.list.setRow(i, "行" + std::to_string(i));
-  EXPECT_EQ(host.rowsTold, 1);
-  const Control::RowSpan span = s.list.takeChangedRows();
-  EXPECT_EQ(span.first, 3u);
-  EXPECT_EQ(span.end, 10u);
+  s.list.setRow(3, "三");
+  EXPECT_EQ(host.rowsTold, (std::vector<Span>{{7, 8}, {3, 4}, {9, 10}, {4, 5}, {3, 4}}));
   EXPECT_EQ(s.list.rows().size(), 10u);
-  // Taken: the next write is told again, with its own span only.
-  s.list.setRow(5, "五");
-  EXPECT_EQ(host.rowsTold, 2);
-  const Control::RowSpan next = s.list.takeChangedRows();
-  EXPECT_EQ(next.first, 5u);
-  EXPECT_EQ(next.end, 6u);
-  EXPECT_EQ(s.list.takeChangedRows().end, 0u);  // nothing since
+  EXPECT_EQ(s.list.rows()[3], "三");
 
   // The same caption again reaches no window, but its change event fires every time.
   int changes = 0;
