@@ -79,10 +79,10 @@ desktop-file-validate "$entry"
 notes=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1 | grep -E '^[EWIP]: ' |
   grep -vE '^I: [^ ]+ unknown-tag developer$' || true)
 [ -z "$notes" ] || { echo "appstreamcli validate --pedantic: $notes" >&2; exit 1; }
-grep -qx "Exec=tuohuanglu" "$entry"
+grep -qx "Exec=tuohuanglu" "$entry" || { echo "the menu entry does not run tuohuanglu" >&2; exit 1; }
 # A search in Latin letters finds the game.
-grep -qE '^Keywords=(.*;)?tuohuanglu;' "$entry"
-grep -q '<keyword>tuohuanglu</keyword>' "$metainfo"
+grep -qE '^Keywords=(.*;)?tuohuanglu;' "$entry" && grep -q '<keyword>tuohuanglu</keyword>' "$metainfo" ||
+  { echo "the menu entry or the metainfo lacks the keyword tuohuanglu" >&2; exit 1; }
 
 # One version, and one date for it, wherever they are said.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -96,7 +96,7 @@ for said in "$in_news" "$in_changelog"; do
     { echo "the newest release is $version; the metainfo says $in_metainfo, NEWS $in_news, debian/changelog $in_changelog" >&2; exit 1; }
 done
 man_page=$prefix/share/man/man6/tuohuanglu.6
-head -n 5 "$man_page" | grep -qF "\"tuohuanglu $version\""
+grep -qF "\"tuohuanglu $version\"" "$man_page" || { echo "the manual page is not of version $version" >&2; exit 1; }
 
 # Installed, the program has no memories/ beside it: once it has found its data, it makes the
 # save folder in the player's data folder.
