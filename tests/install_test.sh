@@ -20,9 +20,9 @@ need() {
 need desktop-file-validate appstreamcli
 work=$(mktemp -d)
 chmod 755 "$work"  # apt reads the package as its own user
-game= installed=
+game='' installed=''
 as_root=()
-stop_game() { [ -z "$game" ] || { kill "$game" 2>/dev/null || true; wait "$game" 2>/dev/null || true; game=; }; }
+stop_game() { [ -z "$game" ] || { kill "$game" 2>/dev/null || true; wait "$game" 2>/dev/null || true; game=''; }; }
 cleanup() {
   stop_game
   if [ -n "$installed" ]; then
@@ -35,7 +35,7 @@ trap cleanup EXIT
 # Starts the program as a player without a save yet ($1, then its arguments) and waits until it
 # has found its data and made the save folder in the player's data folder; it is left running.
 start_as_player() {
-  export HOME=$work/home XDG_DATA_HOME= QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+  export HOME=$work/home XDG_DATA_HOME='' QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
   rm -rf "$HOME"
   "$@" >"$work/game.log" 2>&1 &
   game=$!
@@ -81,8 +81,10 @@ notes=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1 | grep -E '^[
 [ -z "$notes" ] || { echo "appstreamcli validate --pedantic: $notes" >&2; exit 1; }
 grep -qx "Exec=tuohuanglu" "$entry" || { echo "the menu entry does not run tuohuanglu" >&2; exit 1; }
 # A search in Latin letters finds the game.
-grep -qE '^Keywords=(.*;)?tuohuanglu;' "$entry" && grep -q '<keyword>tuohuanglu</keyword>' "$metainfo" ||
-  { echo "the menu entry or the metainfo lacks the keyword tuohuanglu" >&2; exit 1; }
+if ! grep -qE '^Keywords=(.*;)?tuohuanglu;' "$entry" || ! grep -q '<keyword>tuohuanglu</keyword>' "$metainfo"; then
+  echo "the menu entry or the metainfo lacks the keyword tuohuanglu" >&2
+  exit 1
+fi
 
 # One version, and one date for it, wherever they are said.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -92,8 +94,10 @@ in_news=$(sed -nE 's/^([0-9]+\.[0-9]+\.[0-9]+) \(([0-9]{4}-[0-9]{2}-[0-9]{2})\)$
 in_changelog="$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version) $(
   date -u -d "$(dpkg-parsechangelog -l "$source/debian/changelog" -S Date)" +%F)"
 for said in "$in_news" "$in_changelog"; do
-  [ "$said" = "$in_metainfo" ] && [ "${said% *}" = "$version" ] ||
-    { echo "the newest release is $version; the metainfo says $in_metainfo, NEWS $in_news, debian/changelog $in_changelog" >&2; exit 1; }
+  if [ "$said" != "$in_metainfo" ] || [ "${said% *}" != "$version" ]; then
+    echo "the newest release is $version; the metainfo says $in_metainfo, NEWS $in_news, debian/changelog $in_changelog" >&2
+    exit 1
+  fi
 done
 man_page=$prefix/share/man/man6/tuohuanglu.6
 grep -qF "\"tuohuanglu $version\"" "$man_page" || { echo "the manual page is not of version $version" >&2; exit 1; }
@@ -185,7 +189,7 @@ fi
 
 "${as_root[@]}" apt-get purge -y -qq -o DPkg::Lock::Timeout=300 tuohuanglu >"$work/apt.log" 2>&1 ||
   { cat "$work/apt.log" >&2; echo "apt-get purge failed" >&2; exit 1; }
-installed=
+installed=''
 if dpkg-query -W -f='${Status}' tuohuanglu 2>/dev/null | grep -q ' installed'; then
   echo "tuohuanglu is still installed after apt-get purge" >&2
   exit 1
