@@ -3,7 +3,8 @@
 #   scripts/install-deps.sh          what building and playing need
 #   scripts/install-deps.sh --test   that, and the tools of the tests, the fuzzing and the install
 #                                    test (GoogleTest, clang, Xvfb with the window manager
-#                                    openbox, the desktop validators, two more Chinese fonts)
+#                                    openbox, the desktop validators, two more Chinese fonts, and
+#                                    Debian's package tools with lintian and man)
 #   scripts/install-deps.sh --shots  that, and what docs/take-screenshots.sh plays the game with
 #                                    (Xvfb, openbox, xdotool, xwininfo, xwd, ImageMagick)
 set -euo pipefail
@@ -24,6 +25,7 @@ case "${1:-}" in
       xvfb xauth openbox
       desktop-file-utils appstream
       fonts-droid-fallback fonts-wqy-zenhei
+      dpkg-dev debhelper lintian man-db
     )
     ;;
   --shots)

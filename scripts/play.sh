@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building and playing need, builds the game and starts it, saying at each step what
-# it does: the first build takes a few minutes.
+# it does: the first build takes 5 to 20 minutes on 2 cores.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 say() { printf '\n==> %s\n' "$*"; }
@@ -10,7 +10,7 @@ bash "$root/scripts/install-deps.sh"
 if [ -x "$root/build/bin/tuohuanglu" ]; then
   say "更新 build/ 里的游戏 (bringing the build in build/ up to date)"
 else
-  say "第一次构建游戏：编译程序，再生成全部图片、音乐和食物表，需要几分钟 (the first build: compiling, then painting every picture and synthesising the music; this takes a few minutes)"
+  say "第一次构建游戏：编译程序，再生成全部图片、音乐和食物表，双核电脑上大约需要 5 到 20 分钟 (the first build: compiling, then painting every picture and synthesising the music; about 5 to 20 minutes on 2 cores)"
 fi
 bash "$root/scripts/build.sh" "$root/build" -DTHL_BUILD_TESTS=OFF -DTHL_BUILD_BENCH=OFF
 say "启动拓荒录 (starting the game): $root/build/bin/tuohuanglu"
