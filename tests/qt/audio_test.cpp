@@ -128,6 +128,37 @@ TEST_F(AudioTest, TheDeviceIsOpenOnlyWhileSomethingPlays) {
   }
 }
 
+// Stopped music and effects are paused where they were, to go on from there: nothing is heard, so
+// the device sleeps (the settings' pause with the sound switched off), and it wakes when they
+// play again.
+TEST_F(AudioTest, PausedSoundsLetTheDeviceSleep) {
+  writeWav(path("music.wav"), 60);
+  writeWav(path("effect.wav"), 30);
+  auto engine = AudioEngine::acquire();
+  ASSERT_TRUE(engine->waitReady(30000));
+  auto music = engine->createDevice();
+  auto effect = engine->createDevice();
+  ASSERT_TRUE(music->open(path("music.wav")));
+  ASSERT_TRUE(effect->open(path("effect.wav")));
+  music->play();
+  effect->play();
+  EXPECT_TRUE(waitUntil([&] { return engine->outputOpen(); }));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    music->stop();
+    effect->stop();
+    EXPECT_TRUE(waitUntil([&] { return !engine->outputOpen(); }));
+    music->play();
+    EXPECT_TRUE(waitUntil([&] { return engine->outputOpen(); }));
+    effect->play();
+  }
+  // The music alone paused, the effect still heard: the device stays awake for it.
+  music->stop();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_TRUE(engine->outputOpen());
+  EXPECT_FALSE(effect->stopped());
+}
+
 // Music (a long file) is streamed, one music at a time: music started on another player ends
 // the one playing, and effects play beside it.
 TEST_F(AudioTest, OneMusicAtATimeWithEffectsBesideIt) {
