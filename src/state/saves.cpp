@@ -197,11 +197,15 @@ std::optional<Check> parseCheck(const std::vector<std::string>& lines) {
   return check;
 }
 
+constexpr const char* kCurrentFolder = "/memories";
+constexpr const char* kBackupFolder = "/memories/backup";
+
 // The names of one save: the four files and the check file, each with its working name. The
 // current save lives in memories/, the one before it in memories/backup/.
 struct SavePaths {
   SavePaths(const Game& game, const char* folderPath)
-      : folder(game.path(folderPath)),
+      : root(game.path(kCurrentFolder)),
+        folder(game.path(folderPath)),
         shown(std::string(folderPath).substr(1)),
         check(folder + "/ID.sum"),
         checkWorking(check + ".txt") {
@@ -212,35 +216,39 @@ struct SavePaths {
   }
   // How a message names one of its files: "memories/ID.txt".
   std::string name(const std::string& path) const { return shown + path.substr(folder.size()); }
-  std::string folder, shown, check, checkWorking;
+  // What the file layer said, with every path of the saves named as above.
+  std::string told(std::string said) const {
+    for (std::size_t at = said.find(root); at != std::string::npos; at = said.find(root, at))
+      said.replace(at, root.size(), "memories");
+    return said;
+  }
+  std::string root, folder, shown, check, checkWorking;
   std::string file[4], working[4];
 };
-
-constexpr const char* kCurrentFolder = "/memories";
-constexpr const char* kBackupFolder = "/memories/backup";
 
 // Looks at a path of a save; false (with error) when the look itself failed.
 bool look(const SavePaths& p, const std::string& path, FileLook& out, std::string* error) {
   out = lookAt(path);
   if (!out.unknown()) return true;
-  if (error) *error = p.name(path) + "：" + out.error;
+  if (error) *error = p.told(out.error);
   return false;
 }
 
-// The check file of a save. False (with error) when it could not be looked at or read; otherwise
+// The check file at `path` (a save's, or its working name). False (with error) when it could not
+// be looked at or read; otherwise
 // `present` tells whether there is one, and `check` holds it when it is one the game wrote.
-bool readCheckFile(const SavePaths& p, bool& present, std::optional<Check>& check,
-                   std::string* error) {
+bool readCheckFile(const SavePaths& p, const std::string& path, bool& present,
+                   std::optional<Check>& check, std::string* error) {
   FileLook l;
-  if (!look(p, p.check, l, error)) return false;
+  if (!look(p, path, l, error)) return false;
   present = l.present();
   check.reset();
   if (!present) return true;
   std::string why;
   bool refused = false;
-  const auto bytes = readFileBytes(p.check, &why, 8, 4096, &refused);
+  const auto bytes = readFileBytes(path, &why, 8, 4096, &refused);
   if (!bytes && !refused) {
-    if (error) *error = p.name(p.check) + "：" + why;
+    if (error) *error = p.told(why);
     return false;
   }
   // Anything else the game did not write vouches for nothing.
@@ -481,10 +489,10 @@ enum class Written { Done, Unsaveable, Failed };
 
 // Writes the four files of a save to the given names, each straight from the state, with their
 // checks. Unsaveable when something in the state cannot be saved (saveLines and gbkBytes tell
-// what); Failed (with the file in `failedFile` and the cause in error) when a file could not be
+// what); Failed (with the file and the cause in error) when a file could not be
 // written.
 Written writeSaveFiles(const GameState& s, const std::string (&names)[4], Check& check,
-                       int& failedFile, std::string* error) {
+                       std::string* error) {
   if (!fitsRecord(s.PlayerName) || !bagWhole(s)) return Written::Unsaveable;
   const auto items = static_cast<std::size_t>(std::max<int>(s.BagItemCount, 0));
   const auto foods = static_cast<std::size_t>(std::max<int>(s.BagFoodCount, 0));
@@ -492,7 +500,6 @@ Written writeSaveFiles(const GameState& s, const std::string (&names)[4], Check&
   if (!appendGbk(main, mainRecord(s))) return Written::Unsaveable;
 
   for (int f = 0; f < 4; ++f) {
-    failedFile = f;
     FileWriter file;
     if (!file.open(names[f], error)) return Written::Failed;
     SaveEncoder out(file);
@@ -516,6 +523,24 @@ Written writeSaveFiles(const GameState& s, const std::string (&names)[4], Check&
   return Written::Done;
 }
 
+// Whether the file at `path` is there and holds exactly the bytes `want` names. False (with error)
+// when a look or a read failed, and nothing can be said.
+bool holds(const SavePaths& p, const std::string& path, const CheckEntry& want, bool& yes,
+           std::string* error) {
+  yes = false;
+  FileLook l;
+  if (!look(p, path, l, error)) return false;
+  if (!l.regular || l.size != want.size) return true;
+  std::string why;
+  const auto bytes = readFileBytes(path, &why, kMaxLines);
+  if (!bytes) {
+    if (error) *error = p.told(why);
+    return false;
+  }
+  yes = checkOf(*bytes) == want;
+  return true;
+}
+
 // Finishes or clears what an earlier save left: a working file that the check file vouches for
 // takes its ".qrsv" name (that save had been committed); any other working file is left over
 // from a save that never was, and goes. False (with error) when the folder could not be put in
@@ -524,7 +549,7 @@ Written writeSaveFiles(const GameState& s, const std::string (&names)[4], Check&
 bool settle(const SavePaths& p, std::string* error) {
   bool checkPresent = false;
   std::optional<Check> check;
-  if (!readCheckFile(p, checkPresent, check, error)) return false;
+  if (!readCheckFile(p, p.check, checkPresent, check, error)) return false;
   bool changed = false;
   FileLook l;
   if (!look(p, p.checkWorking, l, error)) return false;
@@ -536,14 +561,8 @@ bool settle(const SavePaths& p, std::string* error) {
     if (!look(p, p.working[f], l, error)) return false;
     if (l.absent()) continue;
     bool vouched = false;
-    if (check) {
-      const CheckEntry& want = (*check)[static_cast<std::size_t>(f)];
-      if (l.regular && l.size == want.size) {
-        const auto bytes = readFileBytes(p.working[f], error, kMaxLines);
-        if (!bytes) return false;  // it may be the one: don't throw it away unread
-        vouched = checkOf(*bytes) == want;
-      }
-    }
+    if (check && !holds(p, p.working[f], (*check)[static_cast<std::size_t>(f)], vouched, error))
+      return false;  // it may be the one: don't throw it away unread
     if (vouched) {
       if (!renameFile(p.working[f], p.file[f], error)) return false;
     } else {
@@ -555,6 +574,41 @@ bool settle(const SavePaths& p, std::string* error) {
     changed = true;
   }
   return !changed || syncFolder(p.folder, error);
+}
+
+// Finishes the move of a save to the backup that a save cut short after it had become the save
+// left half-done: the check file of the one before waits in backup/ under its working name, its
+// files partly moved there, partly still in memories/ beside the new save's working files. Until
+// the move is done the backup is one save too old, and settling the save folder would throw the
+// rest of the one before away. Nothing is done unless every file of both saves is found whole
+// where it should be; false (with error) when a look, a read or a step failed, the move then
+// still waiting as it was.
+bool finishBackup(const SavePaths& p, const SavePaths& b, std::string* error) {
+  // The check files of both saves, each only if the game wrote it.
+  bool present = false;
+  std::optional<Check> previous, current;
+  if (!readCheckFile(b, b.checkWorking, present, previous, error)) return false;
+  if (!previous) return true;
+  if (!readCheckFile(p, p.check, present, current, error)) return false;
+  // The same check in both: the save that wrote it never became the save.
+  if (!current || *current == *previous) return true;
+  bool moved[4] = {};
+  for (std::size_t f = 0; f < 4; ++f) {
+    bool yes = false;
+    if (!holds(p, p.working[f], (*current)[f], yes, error)) return false;
+    if (!yes) return true;
+    if (!holds(b, b.working[f], (*previous)[f], moved[f], error)) return false;
+    if (!moved[f] && !holds(p, p.file[f], (*previous)[f], yes, error)) return false;
+    if (!moved[f] && !yes) return true;
+  }
+  std::string why;
+  bool done = true;
+  for (std::size_t f = 0; f < 4 && done; ++f)
+    done = moved[f] || renameFile(p.file[f], b.working[f], &why);
+  done = done && syncFolder(p.folder, &why) && syncFolder(b.folder, &why) &&
+         renameFile(b.checkWorking, b.check, &why) && syncFolder(b.folder, &why);
+  if (!done && error) *error = p.told(why);
+  return done;
 }
 
 // Removes the working files of a save that did not happen (none of them is part of any save).
@@ -649,7 +703,7 @@ bool readSaveFile(const std::string& path, bool keep, std::string& bytes, CheckE
 // Reads the four files of a save with their checks; `keep` false keeps the checks only (every
 // entry of `sums` is then set, and no bytes).
 Found readSaveBytes(const SavePaths& p, SaveBytes& out, std::string* error, bool keep = true) {
-  if (!readCheckFile(p, out.checked, out.check, error)) return Found::Unreadable;
+  if (!readCheckFile(p, p.check, out.checked, out.check, error)) return Found::Unreadable;
   bool matched = true;
   for (int f = 0; f < 4; ++f) {
     const auto idx = static_cast<std::size_t>(f);
@@ -664,7 +718,7 @@ Found readSaveBytes(const SavePaths& p, SaveBytes& out, std::string* error, bool
         CheckEntry sum;
         const bool read = readSaveFile(p.working[f], keep, bytes, sum, &why, &refused);
         if (!read && !refused) {
-          if (error) *error = p.name(p.working[f]) + "：" + why;
+          if (error) *error = p.told(why);
           return Found::Unreadable;
         }
         if (read && sum == (*out.check)[idx]) {
@@ -681,7 +735,7 @@ Found readSaveBytes(const SavePaths& p, SaveBytes& out, std::string* error, bool
     }
     CheckEntry sum;
     if (!readSaveFile(p.file[f], keep, out.bytes[f], sum, &why, &refused)) {
-      if (error) *error = p.name(p.file[f]) + "：" + why;
+      if (error) *error = p.told(why);
       return refused ? Found::Refused : Found::Unreadable;
     }
     out.sums[f] = sum;
@@ -818,26 +872,32 @@ Found readSave(Game& game, const char* folder, GameState& into, std::string* err
 }
 
 // The check of the current save when it may become the backup: a save that the check file
-// vouches for, or one without a check file (or with another one) that reads whole. Nothing when
-// there is no such save; false (with error) when it could not be told.
-bool backupCandidate(Game& game, const SavePaths& p, std::optional<Check>& out,
+// vouches for, or one without a check file (or with another one) that reads whole, unless the
+// backup is one that its own check file vouches for: files that no check file vouched for (copied
+// back by hand, or damaged so that they still read) never take the place of a whole backup.
+// Nothing when there is no such save; false (with error) when it could not be told.
+bool backupCandidate(Game& game, const SavePaths& p, const SavePaths& b, std::optional<Check>& out,
                      std::string* error) {
   out.reset();
   // Only checked first: a save that its check file vouches for is never held in memory here.
   SaveBytes bytes;
   Found found = readSaveBytes(p, bytes, error, false);
   if (found == Found::Unreadable) return false;
+  const bool vouched = found == Found::Whole && bytes.checked;
   if (found == Found::Unmatched || (found == Found::Whole && !bytes.checked)) {
-    // One that must be read whole to be vouched for.
+    // One that must be read whole to be told apart from a damaged one.
     bytes = SaveBytes();
     found = readSaveBytes(p, bytes, error);
     if (found == Found::Unreadable) return false;
   }
-  if (found == Found::Unmatched || (found == Found::Whole && !bytes.checked)) {
+  if (found != Found::Whole && found != Found::Unmatched) return true;  // the backup stays
+  if (!vouched) {
     GameState scratch;
     if (!parseSave(p, bytes, game.state.TaskTitle.size(), scratch, nullptr)) return true;
-  } else if (found != Found::Whole) {
-    return true;  // missing or refused: the backup keeps the save it holds
+    SaveBytes backup;
+    const Found kept = readSaveBytes(b, backup, error, false);
+    if (kept == Found::Unreadable) return false;
+    if (kept == Found::Whole && backup.checked) return true;
   }
   Check check;
   for (std::size_t f = 0; f < 4; ++f) check[f] = bytes.sums[f];
@@ -845,16 +905,29 @@ bool backupCandidate(Game& game, const SavePaths& p, std::optional<Check>& out,
   return true;
 }
 
-// Why a state must not be saved, if it must not.
-std::optional<std::string> refusal(const GameState& s) {
-  if (s.Health < 1 && !s.InBattle) return "幸存者的健康值已经低于1，他已经死去了，无法保存游戏。";
+// Why the game must not be saved, if it must not.
+std::optional<std::string> refusal(const Game& game) {
+  if (!game.savingRefused().empty()) return game.savingRefused();
+  const GameState& s = game.state;
+  if (s.Health < 1 && !s.InBattle) return "幸存者的健康值已经归零，无法保存游戏。";
   return std::nullopt;
 }
+
+// The question for a save whose files the check file does not vouch for: damaged so that they
+// still read, or copied back by hand, which the game cannot tell apart.
+std::string unvouchedQuestion(const std::string& ask) {
+  return std::string(
+             "存档文件与校验文件 ID.sum 记录的不一致，可能已经损坏，也可能是从别处复制"
+             "回来的。") +
+         CRLF + ask;
+}
+
+constexpr const char* kOfferBackup = "找到了上一次保存的完整存档（备份），是否载入备份？";
 
 }  // namespace
 
 SaveResult WriteSave(Game& game, std::string* error) {
-  if (const auto why = refusal(game.state)) {
+  if (const auto why = refusal(game)) {
     if (error) *error = *why;
     return SaveResult::NotSaved;
   }
@@ -865,88 +938,88 @@ SaveResult WriteSave(Game& game, std::string* error) {
     return SaveResult::NotSaved;
   }
 
-  // The folders and the names of the save must be what they seem before anything changes.
+  // The folders and the names of the save must be what they seem before anything changes. What
+  // the file layer says names the file and the cause.
+  std::string why;
   auto refuse = [&](const std::string& what) {
-    if (error) *error = what;
+    if (error) *error = p.told(what) + "。";
     return SaveResult::NotSaved;
   };
-  std::string why;
   FileLook l;
-  if (!look(p, p.folder, l, &why)) return refuse("存档文件夹 " + why + "。");
-  if (l.absent()) return refuse("存档文件夹 memories 不存在。");
-  if (!l.folder) return refuse("memories 不是一个文件夹。");
+  if (!look(p, p.folder, l, &why)) return refuse(why);
+  if (l.absent()) return refuse("存档文件夹 memories 不存在");
+  if (!l.folder) return refuse("memories 不是一个文件夹");
   for (const auto& target : p.file) {
-    if (!look(p, target, l, &why)) return refuse(why + "。");
-    if (l.present() && !l.regular) return refuse(p.name(target) + " 不是一个文件。");
+    if (!look(p, target, l, &why)) return refuse(why);
+    if (l.present() && !l.regular) return refuse(p.name(target) + " 不是一个文件");
   }
-  if (!settle(p, &why)) return refuse("无法整理存档文件夹：" + why);
-  if (!look(b, b.folder, l, &why)) return refuse("备份文件夹 " + why + "。");
+  if (!look(b, b.folder, l, &why)) return refuse(why);
   const bool backupFolder = l.present();
-  if (backupFolder && !l.folder) return refuse(b.shown + " 不是一个文件夹。");
-  if (backupFolder && !settle(b, &why)) return refuse("无法整理备份文件夹：" + why);
+  if (backupFolder && !l.folder) return refuse(b.shown + " 不是一个文件夹");
+  // What an earlier save left is finished or cleared first: the move to the backup, then the
+  // names of the save, then those of the backup.
+  if (backupFolder && !finishBackup(p, b, &why)) return refuse(why);
+  if (!settle(p, &why)) return refuse(why);
+  if (backupFolder && !settle(b, &why)) return refuse(why);
   // The save on the disk now becomes the backup once the new one has taken its place.
   std::optional<Check> previous;
-  if (!backupCandidate(game, p, previous, &why)) return refuse("无法读取现在的存档：" + why);
+  if (!backupCandidate(game, p, b, previous, &why)) return refuse(why);
 
-  auto notSaved = [&](const std::string& what) {
-    if (error) *error = what + "：" + why;
+  auto notSaved = [&] {
+    if (error) *error = p.told(why) + "。";
     clearWorking(p);
     removeFile(b.checkWorking, nullptr);
     return SaveResult::NotSaved;
   };
   Check check;
-  int failedFile = 0;
-  switch (writeSaveFiles(game.state, p.working, check, failedFile, &why)) {
+  switch (writeSaveFiles(game.state, p.working, check, &why)) {
     case Written::Done:
       break;
     case Written::Failed:
-      return notSaved("无法写入 " + p.name(p.working[failedFile]));
+      return notSaved();
     case Written::Unsaveable:
       clearWorking(p);
-      return refuse(unsaveable(game.state).value_or("背包中有无法保存的文字。"));
+      if (error) *error = unsaveable(game.state).value_or("背包中有无法保存的文字。");
+      return SaveResult::NotSaved;
   }
-  if (!writeGbkLines(p.checkWorking, checkLines(check), &why))
-    return notSaved("无法写入 " + p.name(p.checkWorking));
+  if (!writeGbkLines(p.checkWorking, checkLines(check), &why)) return notSaved();
   if (previous) {
-    if (!backupFolder && !makeFolders(b.folder, &why)) return notSaved("无法创建 " + b.shown);
-    if (!writeGbkLines(b.checkWorking, checkLines(*previous), &why))
-      return notSaved("无法写入 " + b.name(b.checkWorking));
+    if (!backupFolder && !makeFolders(b.folder, &why)) return notSaved();
+    if (!writeGbkLines(b.checkWorking, checkLines(*previous), &why)) return notSaved();
   }
-  if (!syncFolder(p.folder, &why)) return notSaved("无法写入存档文件夹");
+  // Every file of the new save, and the check of the one that moves to the backup, on the disk.
+  if (!syncFolder(p.folder, &why)) return notSaved();
+  if (previous && !syncFolder(b.folder, &why)) return notSaved();
   // The new save becomes the save here, in one rename.
-  if (!renameFile(p.checkWorking, p.check, &why)) return notSaved("无法替换 " + p.name(p.check));
+  if (!renameFile(p.checkWorking, p.check, &why)) return notSaved();
 
-  auto unfinished = [&](const std::string& what) {
-    if (error) *error = what + "：" + why;
+  auto unfinished = [&] {
+    if (error) *error = p.told(why) + "。";
     return SaveResult::Unfinished;
   };
-  if (!syncFolder(p.folder, &why)) return unfinished("无法写入存档文件夹");
+  if (!syncFolder(p.folder, &why)) return unfinished();
   if (previous) {
     // The previous save moves to the backup's working names, and becomes the backup in one rename
-    // of its check file; until then the backup is the one before.
+    // of its check file; until then the backup is the one before, and the next save finishes the
+    // move.
     for (int f = 0; f < 4; ++f)
-      if (!renameFile(p.file[f], b.working[f], &why))
-        return unfinished("无法把 " + p.name(p.file[f]) + " 移到 " + b.shown);
-    if (!syncFolder(p.folder, &why) || !syncFolder(b.folder, &why))
-      return unfinished("无法写入存档文件夹");
-    if (!renameFile(b.checkWorking, b.check, &why))
-      return unfinished("无法替换 " + b.name(b.check));
-    if (!syncFolder(b.folder, &why)) return unfinished("无法写入备份文件夹");
+      if (!renameFile(p.file[f], b.working[f], &why)) return unfinished();
+    if (!syncFolder(p.folder, &why) || !syncFolder(b.folder, &why)) return unfinished();
+    if (!renameFile(b.checkWorking, b.check, &why)) return unfinished();
+    if (!syncFolder(b.folder, &why)) return unfinished();
     for (int f = 0; f < 4; ++f)
-      if (!renameFile(b.working[f], b.file[f], &why))
-        return unfinished("无法替换 " + b.name(b.file[f]));
-    if (!syncFolder(b.folder, &why)) return unfinished("无法写入备份文件夹");
+      if (!renameFile(b.working[f], b.file[f], &why)) return unfinished();
+    if (!syncFolder(b.folder, &why)) return unfinished();
   }
   for (int f = 0; f < 4; ++f)
-    if (!renameFile(p.working[f], p.file[f], &why))
-      return unfinished("无法替换 " + p.name(p.file[f]));
-  if (!syncFolder(p.folder, &why)) return unfinished("无法写入存档文件夹");
+    if (!renameFile(p.working[f], p.file[f], &why)) return unfinished();
+  if (!syncFolder(p.folder, &why)) return unfinished();
   return SaveResult::Saved;
 }
 
 void SaveGame(Game& game) {
   // A survivor who has died is not saved: the death follows when the game goes on.
-  if (const auto why = refusal(game.state)) {
+  if (const auto why = refusal(game)) {
     game.msgBox(*why + CRLF + "之前的存档没有改动。", "错误");
     return;
   }
@@ -1002,12 +1075,33 @@ bool ReadSave(Game& game, GameState& into, std::string* error, SaveSlot slot) {
   return true;
 }
 
+bool BackupToOffer(Game& game) {
+  GameState s;
+  std::string error;
+  switch (readSave(game, kBackupFolder, s, &error)) {
+    case Found::Whole:
+      return true;
+    case Found::Unreadable:
+      game.msgBox("无法读取备份：" + error, "错误");
+      return false;
+    default:
+      return false;
+  }
+}
+
 bool ReadBackup(Game& game) {
   GameState s;
-  if (readSave(game, kBackupFolder, s, nullptr) != Found::Whole) return false;
-  if (game.msgBox("找到了上一次保存的完整存档（备份），是否载入它？", "提示", Buttons::YesNo) !=
-      Answer::Yes)
-    return false;
+  std::string error;
+  switch (readSave(game, kBackupFolder, s, &error)) {
+    case Found::Whole:
+      break;
+    case Found::Unreadable:
+      game.msgBox("无法读取备份：" + error, "错误");
+      return false;
+    default:
+      return false;
+  }
+  if (game.msgBox(kOfferBackup, "提示", Buttons::YesNo) != Answer::Yes) return false;
   takeSaved(s, game.state);
   return true;
 }
@@ -1018,19 +1112,31 @@ bool ReadMemories(Game& game) {
   switch (readSave(game, kCurrentFolder, s, &error)) {
     case Found::Whole:
       break;
-    case Found::Unmatched:
-      // Whole files that another save's check file does not vouch for: copied back by hand, most
-      // likely. The player knows.
-      if (game.msgBox(
-              std::string("存档文件完好，但与校验文件 ID.sum 记录的不一致，可能是从备份或别的"
-                          "电脑复制回来的存档。") +
-                  CRLF + "是否仍然载入这个存档？",
-              "提示", Buttons::YesNo) != Answer::Yes)
+    case Found::Unmatched: {
+      // The whole backup is offered first; the files no check file vouches for are loaded only
+      // when the player chooses them.
+      GameState backup;
+      std::string why;
+      const Found found = readSave(game, kBackupFolder, backup, &why);
+      if (found == Found::Whole) {
+        if (game.msgBox(unvouchedQuestion(kOfferBackup), "提示", Buttons::YesNo) == Answer::Yes) {
+          takeSaved(backup, game.state);
+          return true;
+        }
+        if (game.msgBox("是否仍然载入这个与校验文件不一致的存档？", "提示", Buttons::YesNo) !=
+            Answer::Yes)
+          return false;
+        break;
+      }
+      if (found == Found::Unreadable) game.msgBox("无法读取备份：" + why, "错误");
+      if (game.msgBox(unvouchedQuestion("是否仍然载入这个存档？"), "提示", Buttons::YesNo) !=
+          Answer::Yes)
         return false;
       break;
+    }
     case Found::Unreadable:
       game.msgBox("无法读取存档：" + error, "错误");
-      return false;
+      return ReadBackup(game);
     case Found::Missing:
     case Found::Refused:
       game.msgBox("存档损坏！", "错误");
