@@ -17,6 +17,7 @@
 #include "fixture.h"
 #include "platform/files.h"
 #include "player/items.h"
+#include "state/save_lock.h"
 #include "state/saves.h"
 
 namespace thl::test {
@@ -1273,6 +1274,105 @@ TEST_F(SaveTest, TwoGamesStartingAtOnceNeverShareTheFolder) {
   // The lock of a game that has ended is free.
   FileLock next;
   EXPECT_EQ(next.take(lock, nullptr), FileLock::Result::Taken);
+}
+
+// Two copies starting at once on one folder whose lock file is a folder, or cannot be opened at
+// all, each saving its own game the moment it holds the folder: one holds it every time, and the
+// folder always holds one whole save of one of them.
+class LockRaceTest : public SaveTest {
+ protected:
+  LockRaceTest() : SaveTest(memoryFolder()) {}
+};
+
+TEST_F(LockRaceTest, TwoGamesNeverShareAFolderWhoseLockFileCannotBeOpened) {
+  // The player's own lock lies in a runtime folder of the test's.
+  const fs::path runtime = dir / "runtime";
+  fs::create_directory(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  const char* had = std::getenv("XDG_RUNTIME_DIR");
+  const std::optional<std::string> before = had ? std::optional<std::string>(had) : std::nullopt;
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  const std::string folder = game->path("/memories"), lock = game->path(kSaveLockFile);
+  GameState games[2] = {s(), s()};
+  games[1].Gold = 999;
+  games[1].PlayerName = "老王";
+  const std::string expected[2] = {saved(games[0]), saved(games[1])};
+  for (const bool lockIsAFolder : {true, false}) {
+    SCOPED_TRACE(lockIsAFolder ? "game.lock is a folder" : "game.lock cannot be opened");
+    fs::remove_all(lock);
+    if (lockIsAFolder) fs::create_directory(lock);
+    setFileHook([&](FileOp op, const std::string& path) {
+      return !lockIsAFolder && op == FileOp::Open && path == lock ? EACCES : 0;
+    });
+    int shared = 0, lost = 0;
+    for (int round = 0; round < 200; ++round) {
+      fs::remove_all(dir / "memories/backup");
+      for (const char* f : {"ID.qrsv", "IDL.qrsv", "IDF.qrsv", "IDT.qrsv", "ID.sum"})
+        fs::remove(file(f));
+      int results[2], go[2], release[2];
+      ASSERT_EQ(::pipe(results), 0);
+      ASSERT_EQ(::pipe(go), 0);
+      ASSERT_EQ(::pipe(release), 0);
+      pid_t children[2];
+      for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+          char x = 0;
+          if (::read(go[0], &x, 1) != 1) _exit(2);
+          SaveFolderLock mine;
+          const bool taken = mine.take(folder, lock, nullptr) == SaveFolderLock::Result::Taken;
+          if (taken) {
+            game->state = games[c];
+            std::string error;
+            if (WriteSave(*game, &error) != SaveResult::Saved) _exit(3);
+          }
+          const char t = taken ? 1 : 0;
+          if (::write(results[1], &t, 1) != 1) _exit(2);
+          if (::read(release[0], &x, 1) != 1) _exit(2);  // held until both have tried
+          _exit(0);
+        }
+      }
+      const char both[2] = {1, 1};
+      ASSERT_EQ(::write(go[1], both, 2), 2);
+      char taken[2] = {};
+      ASSERT_EQ(::read(results[0], &taken[0], 1), 1);
+      ASSERT_EQ(::read(results[0], &taken[1], 1), 1);
+      ASSERT_EQ(::write(release[1], both, 2), 2);
+      for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      }
+      for (int fd : {results[0], results[1], go[0], go[1], release[0], release[1]}) ::close(fd);
+      shared += taken[0] + taken[1] != 1;
+      const auto loaded = load();
+      lost += !loaded || (*loaded != expected[0] && *loaded != expected[1]);
+    }
+    setFileHook(nullptr);
+    EXPECT_EQ(shared, 0);
+    EXPECT_EQ(lost, 0);
+  }
+  if (before)
+    setenv("XDG_RUNTIME_DIR", before->c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
+}
+
+// A game that may not be saved (its folder could not be kept to it alone) says why at each try,
+// asks nothing, and writes nothing.
+TEST_F(SaveTest, AGameThatMayNotBeSavedSaysWhyAndWritesNothing) {
+  ASSERT_TRUE(save());
+  const std::string before = readBytes(file("ID.qrsv"));
+  game->refuseSaving("这次游戏不能保存。");
+  s().Gold = 5;
+  host.boxes.clear();
+  SaveGame(*game);
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"这次游戏不能保存。\r\n之前的存档没有改动。"});
+  std::string error;
+  EXPECT_EQ(WriteSave(*game, &error), SaveResult::NotSaved);
+  EXPECT_EQ(readBytes(file("ID.qrsv")), before);
+  EXPECT_EQ(files(), kWhole);
 }
 
 // kill -9 at random moments of the largest save: the next load is whole, the old or the new.
