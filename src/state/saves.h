@@ -20,6 +20,7 @@
 // removes or replaces anything.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "state/game_state.h"
@@ -45,6 +46,10 @@ enum class SaveResult {
 // is not saved, nor a game that may not be saved (Game::refuseSaving). On anything but Saved,
 // error says what went wrong: which file, and why, in the player's words.
 SaveResult WriteSave(Game& game, std::string* error);
+
+// Why the game must not be saved now, if it must not: a survivor who has died, or a game that may
+// not be saved (Game::refuseSaving).
+std::optional<std::string> SaveRefusal(const Game& game);
 
 // The save action: asks first, writes, and tells the player how it went.
 void SaveGame(Game& game);
