@@ -1,14 +1,15 @@
-#include "state/saves.h"
-
+// The save as one transaction: what an earlier save left is finished or cleared, every new file
+// and the check of the one that moves to the backup is written and flushed, then one rename makes
+// the new save the save, and the one before becomes the backup in one rename of its own.
 #include <optional>
 
 #include "platform/files.h"
 #include "platform/game.h"
 #include "platform/record.h"
-#include "platform/text.h"
 #include "state/save_files.h"
 #include "state/save_reader.h"
 #include "state/save_writer.h"
+#include "state/saves.h"
 
 namespace thl {
 
@@ -126,17 +127,6 @@ bool backupCandidate(Game& game, const SavePaths& p, const SavePaths& b, std::op
   return true;
 }
 
-// The question for a save whose files the check file does not vouch for: damaged so that they
-// still read, or copied back by hand, which the game cannot tell apart.
-std::string unvouchedQuestion(const std::string& ask) {
-  return std::string(
-             "存档文件与校验文件 ID.sum 记录的不一致，可能已经损坏，也可能是从别处复制"
-             "回来的。") +
-         CRLF + ask;
-}
-
-constexpr const char* kOfferBackup = "找到了上一次保存的完整存档（备份），是否载入备份？";
-
 }  // namespace
 
 std::optional<std::string> SaveRefusal(const Game& game) {
@@ -235,102 +225,6 @@ SaveResult WriteSave(Game& game, std::string* error) {
     if (!renameFile(p.working[f], p.file[f], &why)) return unfinished();
   if (!syncFolder(p.folder, &why)) return unfinished();
   return SaveResult::Saved;
-}
-
-void SaveGame(Game& game) {
-  // A survivor who has died is not saved: the death follows when the game goes on.
-  if (const auto why = SaveRefusal(game)) {
-    game.msgBox(*why + CRLF + "之前的存档没有改动。", "错误");
-    return;
-  }
-  if (game.msgBox("若已经有存档将会覆盖之前的存档，是否确认保存游戏？", "提示", Buttons::YesNo) !=
-      Answer::Yes)
-    return;
-  std::string error;
-  switch (WriteSave(game, &error)) {
-    case SaveResult::Saved:
-      game.msgBox("游戏保存成功", "提示");
-      break;
-    case SaveResult::NotSaved:
-      game.msgBox("保存失败：" + error + CRLF + "之前的存档没有改动。", "错误");
-      break;
-    case SaveResult::Unfinished:
-      game.msgBox(
-          "保存时出错：" + error + CRLF + "这次的存档已经完整写入，下次载入游戏时会载入它。",
-          "错误");
-      break;
-  }
-}
-
-bool BackupToOffer(Game& game) {
-  GameState s;
-  std::string error;
-  switch (readSave(game, kBackupFolder, s, &error)) {
-    case Found::Whole:
-      return true;
-    case Found::Unreadable:
-      game.msgBox("无法读取备份：" + error, "错误");
-      return false;
-    default:
-      return false;
-  }
-}
-
-bool ReadBackup(Game& game) {
-  GameState s;
-  std::string error;
-  switch (readSave(game, kBackupFolder, s, &error)) {
-    case Found::Whole:
-      break;
-    case Found::Unreadable:
-      game.msgBox("无法读取备份：" + error, "错误");
-      return false;
-    default:
-      return false;
-  }
-  if (game.msgBox(kOfferBackup, "提示", Buttons::YesNo) != Answer::Yes) return false;
-  takeSaved(s, game.state);
-  return true;
-}
-
-bool ReadMemories(Game& game) {
-  std::string error;
-  GameState s;
-  switch (readSave(game, kCurrentFolder, s, &error)) {
-    case Found::Whole:
-      break;
-    case Found::Unmatched: {
-      // The whole backup is offered first; the files no check file vouches for are loaded only
-      // when the player chooses them.
-      GameState backup;
-      std::string why;
-      const Found found = readSave(game, kBackupFolder, backup, &why);
-      if (found == Found::Whole) {
-        if (game.msgBox(unvouchedQuestion(kOfferBackup), "提示", Buttons::YesNo) == Answer::Yes) {
-          takeSaved(backup, game.state);
-          return true;
-        }
-        if (game.msgBox("是否仍然载入这个与校验文件不一致的存档？", "提示", Buttons::YesNo) !=
-            Answer::Yes)
-          return false;
-        break;
-      }
-      if (found == Found::Unreadable) game.msgBox("无法读取备份：" + why, "错误");
-      if (game.msgBox(unvouchedQuestion("是否仍然载入这个存档？"), "提示", Buttons::YesNo) !=
-          Answer::Yes)
-        return false;
-      break;
-    }
-    case Found::Unreadable:
-      game.msgBox("无法读取存档：" + error, "错误");
-      return ReadBackup(game);
-    case Found::Missing:
-    case Found::Refused:
-      game.msgBox("存档损坏！", "错误");
-      return ReadBackup(game);
-  }
-  takeSaved(s, game.state);
-  return true;
 }
 
 }  // namespace thl
