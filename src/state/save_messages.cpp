@@ -21,6 +21,14 @@ std::string unvouchedQuestion(const std::string& ask) {
          CRLF + ask;
 }
 
+// Reads the backup into `s` when it is whole; says so when it cannot be read at all.
+bool wholeBackup(Game& game, GameState& s) {
+  std::string error;
+  const Found found = readSave(game, kBackupFolder, s, &error);
+  if (found == Found::Unreadable) game.msgBox("无法读取备份：" + error, "错误");
+  return found == Found::Whole;
+}
+
 constexpr const char* kOfferBackup = "找到了上一次保存的完整存档（备份），是否载入备份？";
 
 }  // namespace
@@ -52,30 +60,12 @@ void SaveGame(Game& game) {
 
 bool BackupToOffer(Game& game) {
   GameState s;
-  std::string error;
-  switch (readSave(game, kBackupFolder, s, &error)) {
-    case Found::Whole:
-      return true;
-    case Found::Unreadable:
-      game.msgBox("无法读取备份：" + error, "错误");
-      return false;
-    default:
-      return false;
-  }
+  return wholeBackup(game, s);
 }
 
 bool ReadBackup(Game& game) {
   GameState s;
-  std::string error;
-  switch (readSave(game, kBackupFolder, s, &error)) {
-    case Found::Whole:
-      break;
-    case Found::Unreadable:
-      game.msgBox("无法读取备份：" + error, "错误");
-      return false;
-    default:
-      return false;
-  }
+  if (!wholeBackup(game, s)) return false;
   if (game.msgBox(kOfferBackup, "提示", Buttons::YesNo) != Answer::Yes) return false;
   takeSaved(s, game.state);
   return true;
@@ -91,9 +81,7 @@ bool ReadMemories(Game& game) {
       // The whole backup is offered first; the files no check file vouches for are loaded only
       // when the player chooses them.
       GameState backup;
-      std::string why;
-      const Found found = readSave(game, kBackupFolder, backup, &why);
-      if (found == Found::Whole) {
+      if (wholeBackup(game, backup)) {
         if (game.msgBox(unvouchedQuestion(kOfferBackup), "提示", Buttons::YesNo) == Answer::Yes) {
           takeSaved(backup, game.state);
           return true;
@@ -103,7 +91,6 @@ bool ReadMemories(Game& game) {
           return false;
         break;
       }
-      if (found == Found::Unreadable) game.msgBox("无法读取备份：" + why, "错误");
       if (game.msgBox(unvouchedQuestion("是否仍然载入这个存档？"), "提示", Buttons::YesNo) !=
           Answer::Yes)
         return false;

@@ -743,22 +743,28 @@ TEST_F(SaveTest, TheWholeBackupIsOfferedWheneverTheSaveDoesNotLoad) {
        {"存档损坏！", "无法读取备份：无法读取 memories/backup/IDF.qrsv（读写磁盘时出错）"}},
   };
   for (const auto& b : backups) {
-    SCOPED_TRACE(b.why);
-    restore("two saves");
-    fs::remove(file("IDL.qrsv"));
-    if (b.unmatched) writeGbk(file("backup/IDF.qrsv"), {"\"面包\",1,2"});  // reads, but not whole
-    const std::string failing = (dir / "memories/backup/IDF.qrsv").string();
-    setFileHook([&](FileOp op, const std::string& path) {
-      return b.unreadable && op == FileOp::Read && path == failing ? EIO : 0;
-    });
-    game->show("登录");
-    host.boxes.clear();
-    host.answers = {Answer::Yes};
-    click("登录", "Label2");
-    setFileHook(nullptr);
-    EXPECT_EQ(boxTexts(), b.told);
-    host.advance(800);
-    EXPECT_EQ(screen("营地"), nullptr);
+    // The save found incomplete from the title, or found damaged only as it is read.
+    for (const bool removed : {true, false}) {
+      SCOPED_TRACE(std::string(b.why) + (removed ? ", IDL.qrsv removed" : ", IDL.qrsv damaged"));
+      restore("two saves");
+      if (removed)
+        fs::remove(file("IDL.qrsv"));
+      else
+        writeGbk(file("IDL.qrsv"), {"\"半行"});
+      if (b.unmatched) writeGbk(file("backup/IDF.qrsv"), {"\"面包\",1,2"});  // reads, but not whole
+      const std::string failing = (dir / "memories/backup/IDF.qrsv").string();
+      setFileHook([&](FileOp op, const std::string& path) {
+        return b.unreadable && op == FileOp::Read && path == failing ? EIO : 0;
+      });
+      game->show("登录");
+      host.boxes.clear();
+      host.answers = {Answer::Yes};
+      click("登录", "Label2");
+      setFileHook(nullptr);
+      EXPECT_EQ(boxTexts(), b.told);
+      host.advance(800);
+      EXPECT_EQ(screen("营地"), nullptr);
+    }
   }
 }
 
@@ -1274,6 +1280,13 @@ TEST_F(SaveTest, TwoGamesStartingAtOnceNeverShareTheFolder) {
   // The lock of a game that has ended is free.
   FileLock next;
   EXPECT_EQ(next.take(lock, nullptr), FileLock::Result::Taken);
+  // A folder in the lock file's place, which cannot be opened for writing, locks all the same.
+  next.release();
+  fs::remove(lock);
+  fs::create_directory(lock);
+  FileLock first, second;
+  EXPECT_EQ(first.take(lock, nullptr), FileLock::Result::Taken);
+  EXPECT_EQ(second.take(lock, nullptr), FileLock::Result::Held);
 }
 
 // Two copies starting at once on one folder whose lock file is a folder, or cannot be opened at
