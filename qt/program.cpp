@@ -105,7 +105,7 @@ int startGame(QtHost& host, const QString& programFolder, const ProgramHooks& ho
       // save, so this game is not saved. An unusable folder is told below, and fails to save
       // anyway.
       game.refuseSaving(
-          "这次游戏开始时无法锁定存档文件夹，可能还有另一个拓荒录在使用它：为了不损坏存档，这次"
+          "这次游戏开始时无法锁定存档文件夹，可能还有另一个拓荒录在使用它。为了不损坏存档，这次"
           "游戏不能保存。");
       if (why.empty() &&
           game.msgBox(
