@@ -1240,41 +1240,50 @@ TEST_F(CutShortTest, EveryFailureNamesItsFileAndItsCauseInChinese) {
   RecordProperty("failures_told", told);
 }
 
+// Two children started at one moment, each running `attempt` with its number (0 or 1), which says
+// whether it took the folder; what it took is held, as a running game holds it, until both have
+// tried. How many took it, or -1 when a child could not be run or did not end well.
+int takenByTwoAtOnce(const std::function<bool(int)>& attempt) {
+  int results[2], go[2], release[2];
+  if (::pipe(results) != 0 || ::pipe(go) != 0 || ::pipe(release) != 0) return -1;
+  pid_t children[2];
+  for (int c = 0; c < 2; ++c) {
+    children[c] = fork();
+    if (children[c] < 0) return -1;
+    if (children[c] == 0) {
+      char x = 0;
+      if (::read(go[0], &x, 1) != 1) _exit(2);  // both start together
+      const char taken = attempt(c) ? 1 : 0;
+      if (::write(results[1], &taken, 1) != 1) _exit(2);
+      if (::read(release[0], &x, 1) != 1) _exit(2);
+      _exit(0);
+    }
+  }
+  const char both[2] = {1, 1};
+  char taken[2] = {};
+  bool ran = ::write(go[1], both, 2) == 2 && ::read(results[0], &taken[0], 1) == 1 &&
+             ::read(results[0], &taken[1], 1) == 1 && ::write(release[1], both, 2) == 2;
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    ran = ran && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  for (int fd : {results[0], results[1], go[0], go[1], release[0], release[1]}) ::close(fd);
+  return ran ? taken[0] + taken[1] : -1;
+}
+
 // Two copies of the game starting on one save folder at the same moment: one of them gets the
 // folder, every time.
 TEST_F(SaveTest, TwoGamesStartingAtOnceNeverShareTheFolder) {
   const std::string lock = game->path(kSaveLockFile);
   int bothOrNeither = 0;
   for (int round = 0; round < 200; ++round) {
-    int results[2];
-    ASSERT_EQ(::pipe(results), 0);
-    int go[2], release[2];
-    ASSERT_EQ(::pipe(go), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    pid_t children[2];
-    for (pid_t& child : children) {
-      child = fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        char c = 0;
-        if (::read(go[0], &c, 1) != 1) _exit(2);  // both start together
-        FileLock mine;
-        const char taken = mine.take(lock, nullptr) == FileLock::Result::Taken ? 1 : 0;
-        if (::write(results[1], &taken, 1) != 1) _exit(2);
-        // Held, as a running game holds it, until both have tried.
-        if (::read(release[0], &c, 1) != 1) _exit(2);
-        _exit(0);
-      }
-    }
-    const char both[2] = {1, 1};
-    ASSERT_EQ(::write(go[1], both, 2), 2);
-    char taken[2] = {};
-    ASSERT_EQ(::read(results[0], &taken[0], 1), 1);
-    ASSERT_EQ(::read(results[0], &taken[1], 1), 1);
-    ASSERT_EQ(::write(release[1], both, 2), 2);
-    for (pid_t child : children) waitpid(child, nullptr, 0);
-    for (int fd : {results[0], results[1], go[0], go[1], release[0], release[1]}) ::close(fd);
-    bothOrNeither += taken[0] + taken[1] != 1;
+    const int taken = takenByTwoAtOnce([&](int) {
+      // Left to the end of the child, which holds it until then.
+      return (new FileLock)->take(lock, nullptr) == FileLock::Result::Taken;
+    });
+    ASSERT_GE(taken, 0);
+    bothOrNeither += taken != 1;
   }
   EXPECT_EQ(bothOrNeither, 0);
   // The lock of a game that has ended is free.
@@ -1322,43 +1331,16 @@ TEST_F(LockRaceTest, TwoGamesNeverShareAFolderWhoseLockFileCannotBeOpened) {
       fs::remove_all(dir / "memories/backup");
       for (const char* f : {"ID.qrsv", "IDL.qrsv", "IDF.qrsv", "IDT.qrsv", "ID.sum"})
         fs::remove(file(f));
-      int results[2], go[2], release[2];
-      ASSERT_EQ(::pipe(results), 0);
-      ASSERT_EQ(::pipe(go), 0);
-      ASSERT_EQ(::pipe(release), 0);
-      pid_t children[2];
-      for (int c = 0; c < 2; ++c) {
-        children[c] = fork();
-        ASSERT_GE(children[c], 0);
-        if (children[c] == 0) {
-          char x = 0;
-          if (::read(go[0], &x, 1) != 1) _exit(2);
-          SaveFolderLock mine;
-          const bool taken = mine.take(folder, lock, nullptr) == SaveFolderLock::Result::Taken;
-          if (taken) {
-            game->state = games[c];
-            std::string error;
-            if (WriteSave(*game, &error) != SaveResult::Saved) _exit(3);
-          }
-          const char t = taken ? 1 : 0;
-          if (::write(results[1], &t, 1) != 1) _exit(2);
-          if (::read(release[0], &x, 1) != 1) _exit(2);  // held until both have tried
-          _exit(0);
-        }
-      }
-      const char both[2] = {1, 1};
-      ASSERT_EQ(::write(go[1], both, 2), 2);
-      char taken[2] = {};
-      ASSERT_EQ(::read(results[0], &taken[0], 1), 1);
-      ASSERT_EQ(::read(results[0], &taken[1], 1), 1);
-      ASSERT_EQ(::write(release[1], both, 2), 2);
-      for (pid_t child : children) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-      }
-      for (int fd : {results[0], results[1], go[0], go[1], release[0], release[1]}) ::close(fd);
-      shared += taken[0] + taken[1] != 1;
+      const int taken = takenByTwoAtOnce([&](int c) {
+        auto* mine = new SaveFolderLock;  // held to the end of the child
+        if (mine->take(folder, lock, nullptr) != SaveFolderLock::Result::Taken) return false;
+        game->state = games[c];
+        std::string error;
+        WriteSave(*game, &error);  // a save that failed is a save lost below
+        return true;
+      });
+      ASSERT_GE(taken, 0);
+      shared += taken != 1;
       const auto loaded = load();
       lost += !loaded || (*loaded != expected[0] && *loaded != expected[1]);
     }

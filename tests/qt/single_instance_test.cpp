@@ -48,6 +48,18 @@ class RuntimeFolder {
   const QByteArray before_;
 };
 
+// A first copy of the game on the folder of `lock`, and a second one started after it: the second
+// brings the first to the front and ends.
+void expectOneGame(const QString& lock) {
+  SingleInstance first;
+  int raised = 0;
+  first.onRaise = [&] { ++raised; };
+  ASSERT_EQ(first.start(lock), Start::First);
+  SingleInstance second;
+  EXPECT_EQ(second.start(lock), Start::Forwarded);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 1; }, 5000));
+}
+
 TEST(SingleInstanceTest, TheSecondCopyAsksTheFirstToComeToTheFrontAndEnds) {
   QTemporaryDir dir;
   const QString lock = dir.filePath("game.lock");
@@ -60,8 +72,7 @@ TEST(SingleInstanceTest, TheSecondCopyAsksTheFirstToComeToTheFrontAndEnds) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 1; }, 5000));
   // Another folder is another game.
   ASSERT_TRUE(QDir(dir.path()).mkdir("other"));
-  SingleInstance elsewhere;
-  EXPECT_EQ(elsewhere.start(dir.filePath("other/game.lock")), Start::First);
+  expectOneGame(dir.filePath("other/game.lock"));
   // No save folder: no lock, and the game is told why.
   SingleInstance noFolder;
   std::string error;
@@ -97,13 +108,7 @@ TEST(SingleInstanceTest, ALockFileThatCannotBeOpenedStillKeepsTheSecondCopyOut) 
     setFileHook([&](FileOp op, const std::string& path) {
       return op == FileOp::Open && path == lockPath ? c.openFails : 0;
     });
-    SingleInstance first;
-    int raised = 0;
-    first.onRaise = [&] { ++raised; };
-    ASSERT_EQ(first.start(lock), Start::First);
-    SingleInstance second;
-    EXPECT_EQ(second.start(lock), Start::Forwarded);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 1; }, 5000));
+    expectOneGame(lock);
     setFileHook(nullptr);
   }
   // No lock at all: said, with the folder's lock file and the cause.
@@ -239,13 +244,7 @@ TEST(SingleInstanceTest, TheSocketOfAKilledCopyIsReplaced) {
   ASSERT_GE(fd, 0);
   ::close(fd);
   ASSERT_TRUE(QFileInfo::exists(QString::fromLocal8Bit(name)));
-  SingleInstance first;
-  int raised = 0;
-  first.onRaise = [&] { ++raised; };
-  ASSERT_EQ(first.start(lock), Start::First);
-  SingleInstance second;
-  EXPECT_EQ(second.start(lock), Start::Forwarded);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 1; }, 5000));
+  expectOneGame(lock);
 }
 
 // A game the player minimised comes back when a second copy is started.
