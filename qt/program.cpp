@@ -111,7 +111,9 @@ int startGame(QtHost& host, const QString& programFolder, const ProgramHooks& ho
 
   // One game to a save folder: a second copy brings the running one to the front instead.
   SingleInstance instance;
-  switch (instance.start(QString::fromStdString(game.path(kSaveLockFile)))) {
+  instance.onRaise = [&host] { host.raiseFront(); };
+  std::string lockError;
+  switch (instance.start(QString::fromStdString(game.path(kSaveLockFile)), &lockError)) {
     case SingleInstance::Start::Forwarded:
       return 0;
     case SingleInstance::Start::AlreadyRunning:
@@ -120,11 +122,24 @@ int startGame(QtHost& host, const QString& programFolder, const ProgramHooks& ho
           "。",
           "提示", Buttons::Ok);
       return 0;
-    case SingleInstance::Start::First:
     case SingleInstance::Start::NoLock:
+      // Another copy may be playing on the same folder unseen: two saves at once would spoil the
+      // save, so this game is not saved. An unusable folder is told below, and fails to save
+      // anyway.
+      game.refuseSaving(
+          "这次游戏开始时无法锁定存档文件夹，可能还有另一个拓荒录在使用它。为了不损坏存档，这次"
+          "游戏不能保存。");
+      if (why.empty() &&
+          game.msgBox(
+              "无法锁定存档文件夹：" + lockError +
+                  "。\r\n如果同时还有另一个拓荒录在使用"
+                  "这个文件夹，两边的保存会互相损坏。\r\n是否继续游戏？这次游戏将不能保存。",
+              "提示", Buttons::YesNo) != Answer::Yes)
+        return 0;
+      break;
+    case SingleInstance::Start::First:
       break;
   }
-  instance.onRaise = [&host] { host.raiseFront(); };
 
   if (!why.empty()) {
     game.msgBox("存档文件夹 " + saves.string() + " 无法使用：" + why +

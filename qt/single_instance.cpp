@@ -5,78 +5,28 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QSemaphore>
 #include <QThread>
+#include <algorithm>
 
 namespace thl {
 
 namespace {
 
-constexpr int kWaitMs = 2000;  // for the running copy to answer
+// How long a second copy waits for the running one: to listen, when it has only just taken the
+// lock, and to take the knock.
+constexpr int kWaitMs = 3000;
+constexpr int kRetryMs = 50;
 const QByteArray kRaise = "raise\n";
-
-// Listens on the game's socket until told to quit; each "raise" that comes asks the game, in its
-// own thread, to come to the front. The socket is made and closed in this thread.
-class Listener : public QThread {
- public:
-  Listener(QString name, SingleInstance& owner) : name_(std::move(name)), owner_(&owner) {
-    setObjectName(QStringLiteral("game socket"));
-  }
-
-  // Starts listening; returns once the socket is there, so that a copy started next finds it.
-  void begin() {
-    start();
-    ready_.acquire();
-  }
-
- protected:
-  void run() override {
-    QLocalServer server;
-    server.setSocketOptions(QLocalServer::UserAccessOption);
-    QObject::connect(&server, &QLocalServer::newConnection, &server, [this, &server] {
-      while (QLocalSocket* socket = server.nextPendingConnection()) {
-        auto read = [this, socket] {
-          if (socket->readAll().contains(kRaise.trimmed())) raise();
-        };
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, read);
-        if (socket->bytesAvailable() > 0) read();
-      }
-    });
-    // Without the socket the game still runs alone on its folder; a second copy then says so.
-    server.listen(name_);
-    ready_.release();
-    exec();  // returns at once when told to quit before it began
-  }
-
- private:
-  void raise() {
-    QMetaObject::invokeMethod(
-        owner_,
-        [owner = owner_] {
-          if (owner->onRaise) owner->onRaise();
-        },
-        Qt::QueuedConnection);
-  }
-
-  const QString name_;
-  SingleInstance* const owner_;
-  QSemaphore ready_;
-};
 
 }  // namespace
 
 SingleInstance::SingleInstance() = default;
 
-SingleInstance::~SingleInstance() {
-  if (listener_) {
-    listener_->quit();
-    listener_->wait();
-  }
-}
+SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::socketName(const QString& lockPath) {
   const QString canonical = QFileInfo(lockPath).absoluteFilePath();
@@ -101,28 +51,52 @@ QString SingleInstance::socketName(const QString& lockPath) {
 
 SingleInstance::Start SingleInstance::start(const QString& lockPath, std::string* error) {
   const QString name = socketName(lockPath);
-  switch (lock_.take(lockPath.toStdString(), error)) {
-    case FileLock::Result::Failed:
-      return Start::NoLock;
-    case FileLock::Result::Held: {
-      QLocalSocket socket;
-      socket.connectToServer(name);
-      if (!socket.waitForConnected(kWaitMs)) return Start::AlreadyRunning;
+  const std::string lock = lockPath.toStdString();
+  const std::string folder = QFileInfo(lockPath).absolutePath().toStdString();
+  const QDeadlineTimer deadline(kWaitMs);
+  for (;;) {
+    switch (lock_.take(folder, lock, error)) {
+      case SaveFolderLock::Result::Failed:
+        return Start::NoLock;
+      case SaveFolderLock::Result::Taken:
+        listen(name);
+        return Start::First;
+      case SaveFolderLock::Result::Held:
+        break;
+    }
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (socket.waitForConnected(
+            static_cast<int>(std::min<qint64>(deadline.remainingTime(), kWaitMs)))) {
       socket.write(kRaise);
       if (!socket.waitForBytesWritten(kWaitMs)) return Start::AlreadyRunning;
       socket.disconnectFromServer();
       return Start::Forwarded;
     }
-    case FileLock::Result::Taken:
-      break;
+    // Not listening yet, or gone: once more, until the running copy has had its time.
+    if (deadline.hasExpired()) return Start::AlreadyRunning;
+    QThread::msleep(kRetryMs);
   }
+}
+
+void SingleInstance::listen(const QString& name) {
+  server_ = std::make_unique<QLocalServer>();
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  QObject::connect(server_.get(), &QLocalServer::newConnection, this, [this] {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+      auto read = [this, socket] {
+        if (socket->readAll().contains(kRaise.trimmed()) && onRaise) onRaise();
+      };
+      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      QObject::connect(socket, &QLocalSocket::readyRead, socket, read);
+      if (socket->bytesAvailable() > 0) read();
+    }
+  });
   // Only the holder of the lock listens, so a socket left by a copy that was killed is ours to
-  // replace.
+  // replace (Qt puts a socket made with access options in place by a rename, which replaces it
+  // too). Without the socket the game still runs alone on its folder; a second copy then says so.
   QLocalServer::removeServer(name);
-  auto listener = std::make_unique<Listener>(name, *this);
-  listener->begin();
-  listener_ = std::move(listener);
-  return Start::First;
+  server_->listen(name);
 }
 
 }  // namespace thl

@@ -2,8 +2,8 @@
 // long as it runs and listens on a local socket named after the folder; a second copy started on
 // the same folder finds the lock taken, asks the running one to come to the front, and ends. The
 // system frees the lock of a copy that was killed, so the next start takes it over at once.
-// The socket is listened on in a thread of its own, which sleeps until a second copy knocks: the
-// game's own loop, which wakes several times a second, has nothing more to look at for it.
+// The socket is listened on in the game's own loop: an idle socket is one more descriptor for the
+// loop to wait on, and wakes it only when a second copy knocks.
 #pragma once
 
 #include <QObject>
@@ -11,9 +11,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/files.h"
+#include "state/save_lock.h"
 
-class QThread;
+class QLocalServer;
 
 namespace thl {
 
@@ -23,13 +23,15 @@ class SingleInstance : public QObject {
     First,           // this copy holds the lock: the game may start
     Forwarded,       // another copy holds it and was asked to come to the front
     AlreadyRunning,  // another copy holds it but could not be reached
-    NoLock,          // the lock file could not be made (no save folder): nothing to keep apart
+    NoLock,          // no lock could be had (error says why): nothing keeps another copy off
   };
 
   SingleInstance();
   ~SingleInstance() override;
 
-  // Tries to become the one copy of the game on the save folder that holds lockPath.
+  // Tries to become the one copy of the game on the save folder that holds lockPath. A copy that
+  // finds the lock held waits a little for the running one to listen (it takes the lock just
+  // before), and takes the lock itself if that one ends meanwhile.
   Start start(const QString& lockPath, std::string* error = nullptr);
   // Called (in the event loop) when a second copy asks this one to come to the front.
   std::function<void()> onRaise;
@@ -39,8 +41,10 @@ class SingleInstance : public QObject {
   static QString socketName(const QString& lockPath);
 
  private:
-  FileLock lock_;
-  std::unique_ptr<QThread> listener_;
+  void listen(const QString& name);
+
+  SaveFolderLock lock_;
+  std::unique_ptr<QLocalServer> server_;
 };
 
 }  // namespace thl

@@ -125,16 +125,18 @@ void TitleScreen::loadGame() {
   switch (presence) {
     case SavePresence::None:
       g.msgBox("未发现存档！", "错误");
-      return;
+      break;
     case SavePresence::Unreadable:
       g.msgBox("无法读取存档：" + error, "错误");
-      return;
+      break;
     case SavePresence::Incomplete:
       g.msgBox("存档损坏！", "错误");
-      break;  // the backup may still be whole
+      break;
     case SavePresence::Whole:
       break;
   }
+  // Whenever the save does not load, a whole backup is offered.
+  if (presence != SavePresence::Whole && !BackupToOffer(g)) return;
   // Read everything before the game starts: a damaged file leaves the title screen idle.
   FoodRows food;
   if (!ReadFoodTable(g.path(kFoodTablePath), food, &error)) {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/causes.h"
 #include "platform/text.h"
 
 namespace thl {
@@ -34,8 +35,9 @@ bool allowed(FileOp op, const std::string& path) {
   return false;
 }
 
+// What could not be done to which file, and why: "无法打开 /x/ID.qrsv（没有权限）".
 bool fail(std::string* error, const std::string& what) {
-  if (error) *error = what + "（" + std::strerror(errno) + "）";
+  if (error) *error = what + "（" + causeText(errno) + "）";
   return false;
 }
 
@@ -66,9 +68,9 @@ bool closeFile(int fd, const std::string& path, std::string* error) {
     const int e = errno;
     ::close(fd);
     errno = e;
-    return fail(error, "无法关闭文件");
+    return fail(error, "无法关闭 " + path);
   }
-  if (::close(fd) != 0) return fail(error, "无法关闭文件");
+  if (::close(fd) != 0) return fail(error, "无法关闭 " + path);
   return true;
 }
 
@@ -86,7 +88,7 @@ FileLook lookAt(const std::string& path) {
       look.answer = FileLook::Answer::Absent;
     } else {
       look.answer = FileLook::Answer::Unknown;
-      fail(&look.error, "无法查看");
+      fail(&look.error, "无法访问 " + path);
     }
     return look;
   }
@@ -101,42 +103,42 @@ bool readFilePieces(const std::string& path, std::string* error,
                     const std::function<void(std::string_view)>& take, std::size_t maxLines,
                     std::size_t maxBytes, bool* refused, std::size_t* size) {
   if (refused) *refused = false;
-  if (!allowed(FileOp::Open, path)) return fail(error, "无法打开文件");
+  if (!allowed(FileOp::Open, path)) return fail(error, "无法打开 " + path);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(error, "无法打开文件");
+  if (fd < 0) return fail(error, "无法打开 " + path);
   // errno is 0 when the file is refused for what it is rather than for a failed call.
   auto giveUp = [&](const std::string& what) {
     const int e = errno;
-    if (error) *error = e != 0 ? what + "（" + std::strerror(e) + "）" : what;
+    if (error) *error = e != 0 ? what + "（" + causeText(e) + "）" : what;
     if (refused) *refused = e == 0;
     ::close(fd);
     return false;
   };
   struct stat st {};
   errno = 0;
-  if (!allowed(FileOp::Stat, path) || ::fstat(fd, &st) != 0) return giveUp("无法读取文件信息");
+  if (!allowed(FileOp::Stat, path) || ::fstat(fd, &st) != 0) return giveUp("无法访问 " + path);
   errno = 0;
-  if (!S_ISREG(st.st_mode)) return giveUp("不是一个普通文件");
+  if (!S_ISREG(st.st_mode)) return giveUp(path + " 不是一个普通文件");
   if (size) *size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
   std::size_t total = 0, breaks = 0;
   char buffer[1 << 16];
   for (;;) {
-    if (!allowed(FileOp::Read, path)) return giveUp("读取文件失败");
+    if (!allowed(FileOp::Read, path)) return giveUp("无法读取 " + path);
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return giveUp("读取文件失败");
+      return giveUp("无法读取 " + path);
     }
     if (n == 0) break;
     errno = 0;
     const std::string_view piece(buffer, static_cast<std::size_t>(n));
     if (total + piece.size() > maxBytes)
-      return giveUp("文件过大（超过" + num(static_cast<long long>(maxBytes)) + "字节）");
+      return giveUp(path + " 太大（超过" + num(static_cast<long long>(maxBytes)) + "字节）");
     total += piece.size();
     breaks += lineBreaks(piece);
     // More line breaks than lines allowed, or text after the last allowed line.
     if (breaks > maxLines || (breaks == maxLines && piece.back() != '\n'))
-      return giveUp("行数过多（超过" + num(static_cast<long long>(maxLines)) + "行）");
+      return giveUp(path + " 的行数太多（超过" + num(static_cast<long long>(maxLines)) + "行）");
     take(piece);
   }
   return closeFile(fd, path, error);
@@ -248,9 +250,9 @@ bool FileWriter::open(const std::string& path, std::string* error) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   path_ = path;
-  if (!allowed(FileOp::Open, path)) return fail(error, "无法创建文件");
+  if (!allowed(FileOp::Open, path)) return fail(error, "无法创建 " + path);
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd_ < 0) return fail(error, "无法创建文件");
+  if (fd_ < 0) return fail(error, "无法创建 " + path);
   return true;
 }
 
@@ -258,11 +260,11 @@ bool FileWriter::write(std::string_view bytes, std::string* error) {
   if (fd_ < 0) return false;
   std::size_t done = 0;
   while (done < bytes.size()) {
-    if (!allowed(FileOp::Write, path_)) return giveUp(error, "写入文件失败");
+    if (!allowed(FileOp::Write, path_)) return giveUp(error, "无法写入 " + path_);
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return giveUp(error, "写入文件失败");
+      return giveUp(error, "无法写入 " + path_);
     }
     done += static_cast<std::size_t>(n);
   }
@@ -272,7 +274,7 @@ bool FileWriter::write(std::string_view bytes, std::string* error) {
 bool FileWriter::finish(std::string* error) {
   if (fd_ < 0) return false;
   if (!allowed(FileOp::Sync, path_) || ::fsync(fd_) != 0)
-    return giveUp(error, "无法把文件写到磁盘上");
+    return giveUp(error, "无法把 " + path_ + " 写到磁盘上");
   const int fd = fd_;
   fd_ = -1;
   return closeFile(fd, path_, error);
@@ -291,25 +293,25 @@ bool writeGbkLines(const std::string& path, const std::vector<std::string>& line
 
 bool renameFile(const std::string& from, const std::string& to, std::string* error) {
   if (!allowed(FileOp::Rename, from) || std::rename(from.c_str(), to.c_str()) != 0)
-    return fail(error, "无法改名");
+    return fail(error, "无法把 " + from + " 改名为 " + to);
   return true;
 }
 
 bool removeFile(const std::string& path, std::string* error) {
-  if (!allowed(FileOp::Remove, path)) return fail(error, "无法删除文件");
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return fail(error, "无法删除文件");
+  if (!allowed(FileOp::Remove, path)) return fail(error, "无法删除 " + path);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return fail(error, "无法删除 " + path);
   return true;
 }
 
 bool syncFolder(const std::string& folder, std::string* error) {
-  if (!allowed(FileOp::OpenFolder, folder)) return fail(error, "无法打开文件夹");
+  if (!allowed(FileOp::OpenFolder, folder)) return fail(error, "无法打开文件夹 " + folder);
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return fail(error, "无法打开文件夹");
+  if (fd < 0) return fail(error, "无法打开文件夹 " + folder);
   if (!allowed(FileOp::SyncFolder, folder) || ::fsync(fd) != 0) {
     const int e = errno;
     ::close(fd);
     errno = e;
-    return fail(error, "无法把文件夹写到磁盘上");
+    return fail(error, "无法把文件夹 " + folder + " 写到磁盘上");
   }
   ::close(fd);
   return true;
@@ -334,9 +336,14 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 
 FileLock::Result FileLock::take(const std::string& path, std::string* error) {
   release();
-  if (!allowed(FileOp::Open, path)) return fail(error, "无法打开锁文件"), Result::Failed;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(error, "无法打开锁文件"), Result::Failed;
+  int fd = -1;
+  if (allowed(FileOp::Open, path)) fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A lock file the player cannot write (left by a game started as another user, on a read-only
+  // disk) or a folder of that name still locks: flock() asks no more than a look.
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == EISDIR) &&
+      allowed(FileOp::Open, path))
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(error, "无法打开 " + path), Result::Failed;
   // flock() belongs to this open file: a second open of the same file, even in this process,
   // cannot take it, and the system gives it up when the process ends.
   int r = 0;
@@ -351,7 +358,7 @@ FileLock::Result FileLock::take(const std::string& path, std::string* error) {
     ::close(fd);
     errno = e;
     if (e == EWOULDBLOCK) return Result::Held;
-    return fail(error, "无法锁定文件"), Result::Failed;
+    return fail(error, "无法锁定 " + path), Result::Failed;
   }
   fd_ = fd;
   return Result::Taken;
@@ -371,23 +378,33 @@ std::optional<bool> folderWritable(const std::string& folder, std::string* error
   struct stat st {};
   if (!allowed(FileOp::Stat, folder) || ::stat(folder.c_str(), &st) != 0) {
     if (answers()) return false;
-    return fail(error, "无法查看文件夹 " + folder), std::nullopt;
+    return fail(error, "无法访问 " + folder), std::nullopt;
   }
   if (!S_ISDIR(st.st_mode)) return false;
   if (::access(folder.c_str(), W_OK | X_OK) == 0) return true;
   if (answers()) return false;
-  return fail(error, "无法查看文件夹 " + folder), std::nullopt;
+  return fail(error, "无法访问 " + folder), std::nullopt;
 }
 
 bool makeFolders(const std::string& folder, std::string* error) {
   // From the top down, making only the folders that are missing; a player's own are private.
   for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
     const std::string part = folder.substr(0, end);
-    struct stat st {};
-    if (!part.empty() && part.back() != '/' &&
-        !(::stat(part.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
-      if (!allowed(FileOp::MakeFolder, part) || ::mkdir(part.c_str(), 0700) != 0)
-        return fail(error, "无法创建文件夹 " + part);
+    if (!part.empty() && part.back() != '/') {
+      FileLook l = lookAt(part);
+      if (l.absent()) {
+        const bool made = allowed(FileOp::MakeFolder, part) && ::mkdir(part.c_str(), 0700) == 0;
+        if (!made && errno != EEXIST) return fail(error, "无法创建文件夹 " + part);
+        if (!made) l = lookAt(part);  // made meanwhile by someone else
+      }
+      if (l.unknown()) {
+        if (error) *error = l.error;
+        return false;
+      }
+      if (l.present() && !l.folder) {
+        if (error) *error = part + " 不是一个文件夹";
+        return false;
+      }
     }
     if (end == std::string::npos) return true;
   }

@@ -71,6 +71,11 @@ class Game {
   // check this themselves.
   void runHandler(Screen& screen, const std::function<void()>& handler);
 
+  // Saving refused for this run, with the reason the player is given at each try (the save folder
+  // could not be kept to this game alone); empty while saving is allowed.
+  void refuseSaving(std::string why) { savingRefused_ = std::move(why); }
+  const std::string& savingRefused() const { return savingRefused_; }
+
   // A uniform random number in [0, 1), and the integer draw Int(rnd * n) + a.
   double rnd();
   int draw(int n, int a);
@@ -86,6 +91,7 @@ class Game {
   Host& host_;
   std::filesystem::path appPath_;
   std::filesystem::path saveFolder_;
+  std::string savingRefused_;
   std::map<std::string, Factory> factories_;
   std::map<std::string, std::shared_ptr<Screen>> loaded_;
   std::vector<std::string> order_;  // load order, for loadedScreens()

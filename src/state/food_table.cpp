@@ -70,15 +70,19 @@ bool ReadFoodTable(const std::string& path, FoodRows& rows, std::string* error) 
     return false;
   }
   if (look.unknown()) {
-    if (error) *error = where + " 无法读取：" + look.error + "。";
+    if (error) *error = "无法读取食物表：" + look.error + "。";
     return false;
   }
   std::string why;
   // The row count is a 16-bit value.
   auto bytes = readFileBytes(path, &why, 32766);
-  const auto text = bytes ? gbkText(*bytes, &why) : std::nullopt;
+  if (!bytes) {
+    if (error) *error = "无法读取食物表：" + why + "。";
+    return false;
+  }
+  const auto text = gbkText(*bytes, &why);
   if (!text) {
-    if (error) *error = where + " 无法读取：" + why + "。";
+    if (error) *error = where + " " + why + "。";
     return false;
   }
   const std::vector<std::string_view> lines = textLines(*text);

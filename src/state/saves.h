@@ -12,12 +12,15 @@
 //
 // The save before the last one is kept in memories/backup, with its own ID.sum and by the same
 // rules: once the new save is the save, the previous one moves there and becomes the backup in one
-// rename of its check file. Only a save that reads whole ever becomes the backup.
+// rename of its check file; a save cut short before that move was done has it finished by the next
+// save first. Only a save that reads whole ever becomes the backup, and files that no check file
+// vouched for never take the place of a backup that its own check file vouches for.
 //
 // Every look at a file that fails is an error: a load is refused and a save fails before it
 // removes or replaces anything.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "state/game_state.h"
@@ -40,8 +43,13 @@ enum class SaveResult {
 };
 
 // Writes the four files (and moves the save they replace to the backup). A survivor who has died
-// is not saved. On anything but Saved, error says what went wrong.
+// is not saved, nor a game that may not be saved (Game::refuseSaving). On anything but Saved,
+// error says what went wrong: which file, and why, in the player's words.
 SaveResult WriteSave(Game& game, std::string* error);
+
+// Why the game must not be saved now, if it must not: a survivor who has died, or a game that may
+// not be saved (Game::refuseSaving).
+std::optional<std::string> SaveRefusal(const Game& game);
 
 // The save action: asks first, writes, and tells the player how it went.
 void SaveGame(Game& game);
@@ -59,13 +67,17 @@ enum class SaveSlot { Current, Backup };
 bool ReadSave(Game& game, GameState& into, std::string* error, SaveSlot slot = SaveSlot::Current);
 
 // Reads the saved game into the game state, and tells the player what is wrong when it cannot:
-// a save that cannot be read says so; a damaged one says "存档损坏！" and offers the backup; whole
-// files that do not match the check file are loaded if the player says so. False when nothing was
-// loaded; the state is then unchanged.
+// a save that cannot be read says so, a damaged one says "存档损坏！", and either offers the whole
+// backup. Files that read but do not match the check file may be damaged or copied back by hand:
+// the player is told so, offered the whole backup first, and they are loaded only if the player
+// chooses them. False when nothing was loaded; the state is then unchanged.
 bool ReadMemories(Game& game);
 
-// When the backup reads whole, asks whether to load it, and loads it on Yes. False when nothing
-// was loaded.
+// Whether the backup reads whole, to be offered; says so when it cannot be read at all.
+bool BackupToOffer(Game& game);
+
+// When the backup reads whole, asks whether to load it, and loads it on Yes; says so when it
+// cannot be read at all. False when nothing was loaded.
 bool ReadBackup(Game& game);
 
 }  // namespace thl

@@ -4,7 +4,6 @@
 #include <stdlib.h>
 
 #include <cerrno>
-#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -140,8 +139,7 @@ TEST_F(SaveFolderTest, AFolderThatCannotBeHadIsReported) {
   std::string error;
   failLookBeside(EIO);  // could not tell: no guess
   EXPECT_EQ(choose(&error), dir / "memories");
-  EXPECT_EQ(error,
-            "无法查看文件夹 " + (dir / "memories").string() + "（" + std::strerror(EIO) + "）");
+  EXPECT_EQ(error, "无法访问 " + (dir / "memories").string() + "（读写磁盘时出错）");
   EXPECT_FALSE(fs::exists(dir / "data home"));
 
   fs::remove_all(dir / "memories");
@@ -150,9 +148,16 @@ TEST_F(SaveFolderTest, AFolderThatCannotBeHadIsReported) {
     return op == FileOp::MakeFolder && path == refused ? EACCES : 0;
   });
   EXPECT_EQ(choose(&error), playerFolder());
-  EXPECT_EQ(error, "无法创建文件夹 " + refused + "（" + std::strerror(EACCES) + "）");
+  EXPECT_EQ(error, "无法创建文件夹 " + refused + "（没有权限）");
   EXPECT_TRUE(fs::is_directory(dir / "data home"));
   EXPECT_FALSE(fs::exists(refused));
+  // A failed look at a folder that is there is told as such, not as a folder made twice.
+  const std::string there = (dir / "data home").string();
+  setFileHook([&](FileOp op, const std::string& path) {
+    return op == FileOp::Stat && path == there ? EIO : 0;
+  });
+  EXPECT_EQ(choose(&error), playerFolder());
+  EXPECT_EQ(error, "无法访问 " + there + "（读写磁盘时出错）");
   setFileHook(nullptr);
 
   unsetenv("XDG_DATA_HOME");

@@ -9,12 +9,15 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <random>
 
 #include "camp/tasks.h"
 #include "fixture.h"
 #include "platform/files.h"
 #include "player/items.h"
+#include "state/save_lock.h"
 #include "state/saves.h"
 
 namespace thl::test {
@@ -77,6 +80,14 @@ class SaveTest : public GameTest {
     st.BagItemCount = 2;
     st.BagFoodThirst[1] = -9;
     st.TaskDone[6] = true;
+  }
+  // Snapshots of the save folder put a state back in a moment.
+  void snapshot(const std::string& name) {
+    fs::copy(dir / "memories", dir / ("snap-" + name), fs::copy_options::recursive);
+  }
+  void restore(const std::string& name) {
+    fs::remove_all(dir / "memories");
+    fs::copy(dir / ("snap-" + name), dir / "memories", fs::copy_options::recursive);
   }
   // Every file under memories/, "backup/ID.qrsv" for one in the backup.
   std::vector<std::string> files() const {
@@ -335,7 +346,7 @@ TEST_F(SaveTest, AFailedReadIsAnErrorAndAFolderADamagedSave) {
     return op == FileOp::Read && path.ends_with("IDL.qrsv") ? EIO : 0;
   });
   EXPECT_FALSE(ReadMemories(*game));
-  EXPECT_EQ(lastBox().text, "无法读取存档：memories/IDL.qrsv：读取文件失败（Input/output error）");
+  EXPECT_EQ(lastBox().text, "无法读取存档：无法读取 memories/IDL.qrsv（读写磁盘时出错）");
   EXPECT_EQ(lastBox().title, "错误");
   setFileHook(nullptr);
   fs::remove(file("ID.sum"));
@@ -363,7 +374,7 @@ TEST_F(SaveTest, AHugeFileIsRefusedWithoutReadingItWhole) {
   std::string error;
   GameState into;
   EXPECT_FALSE(ReadSave(*game, into, &error));
-  EXPECT_NE(error.find("行数过多"), std::string::npos) << error;
+  EXPECT_EQ(error, "memories/IDL.qrsv 的行数太多（超过32768行）");
   // 32,768 lines of 54 bytes are about 27 reads of 64 KiB; the whole file would be 330.
   EXPECT_LE(reads, 30);
 }
@@ -427,29 +438,33 @@ TEST_F(SaveTest, AFailedSaveNamesTheRealFileAndCause) {
     const char* path;  // under the program folder
     std::string told;
   } cases[] = {
-      {FileOp::Stat, "memories",
-       "保存失败：存档文件夹 memories：无法查看（Input/output error）。" + kept},
+      {FileOp::Stat, "memories", "保存失败：无法访问 memories（读写磁盘时出错）。" + kept},
       {FileOp::Stat, "memories/ID.qrsv",
-       "保存失败：memories/ID.qrsv：无法查看（Input/output error）。" + kept},
+       "保存失败：无法访问 memories/ID.qrsv（读写磁盘时出错）。" + kept},
       {FileOp::Stat, "memories/ID.sum",
-       "保存失败：无法整理存档文件夹：memories/ID.sum：无法查看（Input/output error）" + kept},
+       "保存失败：无法访问 memories/ID.sum（读写磁盘时出错）。" + kept},
+      {FileOp::Stat, "memories/backup/ID.sum.txt",
+       "保存失败：无法访问 memories/backup/ID.sum.txt（读写磁盘时出错）。" + kept},
+      {FileOp::Remove, "memories/ID.sum.txt",
+       "保存失败：无法删除 memories/ID.sum.txt（读写磁盘时出错）。" + kept},
       {FileOp::Read, "memories/IDT.qrsv",
-       "保存失败：无法读取现在的存档：memories/IDT.qrsv：读取文件失败（Input/output error）" +
-           kept},
+       "保存失败：无法读取 memories/IDT.qrsv（读写磁盘时出错）。" + kept},
       {FileOp::Open, "memories/ID.txt",
-       "保存失败：无法写入 memories/ID.txt：无法创建文件（Input/output error）" + kept},
+       "保存失败：无法创建 memories/ID.txt（读写磁盘时出错）。" + kept},
       {FileOp::Write, "memories/IDF.txt",
-       "保存失败：无法写入 memories/IDF.txt：写入文件失败（Input/output error）" + kept},
+       "保存失败：无法写入 memories/IDF.txt（读写磁盘时出错）。" + kept},
       {FileOp::Sync, "memories/ID.sum.txt",
-       "保存失败：无法写入 memories/ID.sum.txt：无法把文件写到磁盘上（Input/output error）" + kept},
+       "保存失败：无法把 memories/ID.sum.txt 写到磁盘上（读写磁盘时出错）。" + kept},
       {FileOp::Rename, "memories/ID.sum.txt",
-       "保存失败：无法替换 memories/ID.sum：无法改名（Input/output error）" + kept},
+       "保存失败：无法把 memories/ID.sum.txt 改名为 memories/ID.sum（读写磁盘时出错）。" + kept},
       {FileOp::Rename, "memories/IDL.txt",
-       "保存时出错：无法替换 memories/IDL.qrsv：无法改名（Input/output error）\r\n"
+       "保存时出错：无法把 memories/IDL.txt 改名为 memories/IDL.qrsv（读写磁盘时出错）。\r\n"
        "这次的存档已经完整写入，下次载入游戏时会载入它。"},
   };
   for (const auto& c : cases) {
     const std::string target = (dir / c.path).string();
+    // A working check file left by an earlier save, for settling to remove.
+    if (c.op == FileOp::Remove) writeGbk(file("ID.sum.txt"), {"x"});
     setFileHook(
         [&](FileOp op, const std::string& path) { return op == c.op && path == target ? EIO : 0; });
     host.boxes.clear();
@@ -489,8 +504,7 @@ TEST_F(SaveTest, ADeadSurvivorIsNotSaved) {
   host.boxes.clear();
   SaveGame(*game);
   ASSERT_EQ(host.boxes.size(), 1u);  // not even the question
-  EXPECT_EQ(host.boxes[0].text,
-            "幸存者的健康值已经低于1，他已经死去了，无法保存游戏。\r\n之前的存档没有改动。");
+  EXPECT_EQ(host.boxes[0].text, "幸存者的健康值已经归零，无法保存游戏。\r\n之前的存档没有改动。");
   EXPECT_EQ(host.boxes[0].title, "错误");
   std::string error;
   EXPECT_EQ(WriteSave(*game, &error), SaveResult::NotSaved);
@@ -503,42 +517,52 @@ TEST_F(SaveTest, ADeadSurvivorIsNotSaved) {
   EXPECT_TRUE(save());
 }
 
-// The four files of an earlier save copied back by hand are whole, but they are not the ones the
-// check file names: the player is told so, and decides.
-TEST_F(SaveTest, FilesCopiedBackByHandLoadIfThePlayerSaysSo) {
+// Files that read but are not the ones the check file names may have been copied back by hand or
+// damaged so that they still read: the game cannot tell. The player is told so, offered the whole
+// backup first, and decides; no box calls them whole.
+TEST_F(SaveTest, FilesTheCheckFileDoesNotVouchForLoadOnlyIfThePlayerChoosesThem) {
   ASSERT_TRUE(save());
   const std::string earlier = saved(s());
   fs::create_directory(dir / "copy");
   for (const char* f : {"ID.qrsv", "IDL.qrsv", "IDF.qrsv", "IDT.qrsv"})
     fs::copy_file(file(f), dir / "copy" / f);
   changeEverything();
-  ASSERT_TRUE(save());
+  ASSERT_TRUE(save());  // the earlier game is the backup
   for (const char* f : {"ID.qrsv", "IDL.qrsv", "IDF.qrsv", "IDT.qrsv"})
     fs::copy_file(dir / "copy" / f, file(f), fs::copy_options::overwrite_existing);
   s().Gold = 77;
-  const std::string question =
-      "存档文件完好，但与校验文件 ID.sum 记录的不一致，可能是从备份或别的电脑复制回来的存档。\r\n"
-      "是否仍然载入这个存档？";
+  const std::string head =
+      "存档文件与校验文件 ID.sum 记录的不一致，可能已经损坏，也可能是从别处复制回来的。\r\n";
+  const std::vector<std::string> asked = {
+      head + "找到了上一次保存的完整存档（备份），是否载入备份？",
+      "是否仍然载入这个与校验文件不一致的存档？"};
   host.boxes.clear();
-  host.answers = {Answer::No};
+  host.answers = {Answer::No, Answer::No};
   EXPECT_FALSE(ReadMemories(*game));
-  ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(host.boxes[0].text, question);
-  EXPECT_EQ(host.boxes[0].title, "提示");
-  EXPECT_EQ(host.boxes[0].buttons, Buttons::YesNo);
+  EXPECT_EQ(boxTexts(), asked);
+  for (const auto& box : host.boxes) {
+    EXPECT_EQ(box.title, "提示");
+    EXPECT_EQ(box.buttons, Buttons::YesNo);
+  }
   EXPECT_EQ(s().Gold, 77);
-  host.answers = {Answer::Yes};
+  host.answers = {Answer::No, Answer::Yes};
   EXPECT_TRUE(ReadMemories(*game));
   EXPECT_EQ(saved(s()), earlier);
   // Saved again, they have a check file of their own, and the next load asks nothing.
   ASSERT_TRUE(save());
-  EXPECT_EQ(load(SaveSlot::Backup), earlier);  // what was loaded, whole, is the backup too
+  EXPECT_EQ(load(SaveSlot::Backup), earlier);
   host.boxes.clear();
   EXPECT_TRUE(ReadMemories(*game));
   EXPECT_TRUE(host.boxes.empty());
+  // Without a whole backup, the question is the one.
+  writeGbk(file("IDL.qrsv"), {});
+  fs::remove_all(dir / "memories/backup");
+  host.boxes.clear();
+  host.answers = {Answer::No};
+  EXPECT_FALSE(ReadMemories(*game));
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{head + "是否仍然载入这个存档？"});
   // Files that do not read are damaged, check file or not.
   writeGbk(file("IDF.qrsv"), {"\"面包\",abc,1"});
-  fs::remove_all(dir / "memories/backup");
   host.boxes.clear();
   EXPECT_FALSE(ReadMemories(*game));
   EXPECT_EQ(boxTexts(), std::vector<std::string>{"存档损坏！"});
@@ -556,7 +580,7 @@ TEST_F(SaveTest, ADamagedSaveOffersTheWholeBackup) {
   }
   s().Gold = 77;
   const std::vector<std::string> told = {"存档损坏！",
-                                         "找到了上一次保存的完整存档（备份），是否载入它？"};
+                                         "找到了上一次保存的完整存档（备份），是否载入备份？"};
   host.boxes.clear();
   host.answers = {Answer::No};
   EXPECT_FALSE(ReadMemories(*game));
@@ -586,6 +610,185 @@ TEST_F(SaveTest, ADamagedSaveOffersTheWholeBackup) {
   EXPECT_EQ(boxTexts(), std::vector<std::string>{"存档损坏！"});
 }
 
+// Damage that leaves files that still read (cut at a line end, a file emptied, its first line
+// gone) is never called whole: the whole backup is offered first, and whatever the player answers,
+// the next save keeps that backup, which no unvouched files replace.
+TEST_F(SaveTest, DamageThatStillReadsNeverTakesTheWholeBackupsPlace) {
+  const std::string first = saved(s());
+  ASSERT_TRUE(save());
+  changeEverything();
+  const std::string second = saved(s());
+  ASSERT_TRUE(save());
+  snapshot("two saves");
+  auto firstLineGone = [](const std::string& bytes) { return bytes.substr(bytes.find('\n') + 1); };
+  auto cutAtALineEnd = [](const std::string& bytes) {
+    return bytes.substr(0, bytes.find('\n', bytes.find('\n') + 1) + 1);
+  };
+  struct Damage {
+    const char* file;
+    std::function<std::string(const std::string&)> change;
+  } damages[] = {
+      {"IDF.qrsv", [](const std::string&) { return std::string(); }},
+      {"IDL.qrsv", [](const std::string&) { return std::string(); }},
+      {"IDL.qrsv", firstLineGone},
+      {"IDF.qrsv", cutAtALineEnd},
+  };
+  const std::vector<Answer> answers[] = {
+      {Answer::Yes}, {Answer::No, Answer::Yes}, {Answer::No, Answer::No}};
+  const std::string offer =
+      "存档文件与校验文件 ID.sum 记录的不一致，可能已经损坏，也可能是从别处复制回来的。\r\n"
+      "找到了上一次保存的完整存档（备份），是否载入备份？";
+  for (const auto& d : damages) {
+    for (const auto& a : answers) {
+      SCOPED_TRACE(std::string(d.file) + ", " + std::to_string(a.size()) + " answers");
+      restore("two saves");
+      const std::string bytes = readBytes(file(d.file));
+      {
+        std::ofstream out(file(d.file), std::ios::binary | std::ios::trunc);
+        out << d.change(bytes);
+      }
+      host.boxes.clear();
+      host.answers.assign(a.begin(), a.end());
+      s().Gold = 77;
+      const bool loaded = ReadMemories(*game);
+      ASSERT_FALSE(host.boxes.empty());
+      EXPECT_EQ(host.boxes[0].text, offer);
+      for (const auto& box : host.boxes) EXPECT_EQ(box.text.find("完好"), std::string::npos);
+      EXPECT_EQ(loaded, a != answers[2]);
+      if (a == answers[0]) {
+        EXPECT_EQ(saved(s()), first);
+      }
+      if (!loaded) {
+        EXPECT_EQ(s().Gold, 77);
+      }
+      ASSERT_TRUE(save());
+      EXPECT_EQ(load(SaveSlot::Backup), first);
+    }
+  }
+  // Files without any check file, written by hand, load as they are, and take no whole backup's
+  // place either.
+  restore("two saves");
+  fs::remove(file("ID.sum"));
+  host.boxes.clear();
+  EXPECT_TRUE(ReadMemories(*game));
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_EQ(saved(s()), second);
+  ASSERT_TRUE(save());
+  EXPECT_EQ(load(SaveSlot::Backup), first);
+}
+
+// Whenever the save does not load and the backup is whole, the backup is offered: the save gone
+// ("未发现存档！"), a file of it gone ("存档损坏！"), or a look at it failed. A backup whose files
+// do not match its own check file is not whole; a backup that cannot be read is said to be so.
+TEST_F(SaveTest, TheWholeBackupIsOfferedWheneverTheSaveDoesNotLoad) {
+  const std::string first = saved(s());
+  ASSERT_TRUE(save());
+  changeEverything();
+  ASSERT_TRUE(save());
+  snapshot("two saves");
+  const std::string offer = "找到了上一次保存的完整存档（备份），是否载入备份？";
+  const std::string statFails = (dir / "memories/ID.sum").string();
+  struct Case {
+    const char* why;
+    std::vector<const char*> removed;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"ID.qrsv removed", {"ID.qrsv"}, {"未发现存档！", offer}},
+      {"all four removed",
+       {"ID.qrsv", "IDL.qrsv", "IDF.qrsv", "IDT.qrsv"},
+       {"未发现存档！", offer}},
+      {"everything removed",
+       {"ID.qrsv", "IDL.qrsv", "IDF.qrsv", "IDT.qrsv", "ID.sum"},
+       {"未发现存档！", offer}},
+      {"IDT.qrsv removed", {"IDT.qrsv"}, {"存档损坏！", offer}},
+      {"a look that fails",
+       {},
+       {"无法读取存档：无法访问 memories/ID.sum（读写磁盘时出错）", offer}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+      restore("two saves");
+      for (const char* f : c.removed) fs::remove(file(f));
+      game->show("登录");
+      host.boxes.clear();
+      host.answers = {answer};
+      bool failed = c.removed.empty();
+      setFileHook([&](FileOp op, const std::string& path) {
+        const bool now = failed && op == FileOp::Stat && path == statFails;
+        failed = failed && !now;  // once
+        return now ? EIO : 0;
+      });
+      click("登录", "Label2");
+      setFileHook(nullptr);
+      EXPECT_EQ(boxTexts(), c.told);
+      host.advance(800);
+      EXPECT_EQ(screen("营地") != nullptr, answer == Answer::Yes);
+      if (answer == Answer::Yes) {
+        EXPECT_EQ(saved(s()), first);
+      }
+    }
+  }
+  // Without a whole backup nothing is offered: the backup's files do not match its check file,
+  // or it cannot be read.
+  struct Backup {
+    const char* why;
+    bool unmatched, unreadable;
+    std::vector<std::string> told;
+  } backups[] = {
+      {"unmatched", true, false, {"存档损坏！"}},
+      {"unreadable",
+       false,
+       true,
+       {"存档损坏！", "无法读取备份：无法读取 memories/backup/IDF.qrsv（读写磁盘时出错）"}},
+  };
+  for (const auto& b : backups) {
+    // The save found incomplete from the title, or found damaged only as it is read.
+    for (const bool removed : {true, false}) {
+      SCOPED_TRACE(std::string(b.why) + (removed ? ", IDL.qrsv removed" : ", IDL.qrsv damaged"));
+      restore("two saves");
+      if (removed)
+        fs::remove(file("IDL.qrsv"));
+      else
+        writeGbk(file("IDL.qrsv"), {"\"半行"});
+      if (b.unmatched) writeGbk(file("backup/IDF.qrsv"), {"\"面包\",1,2"});  // reads, but not whole
+      const std::string failing = (dir / "memories/backup/IDF.qrsv").string();
+      setFileHook([&](FileOp op, const std::string& path) {
+        return b.unreadable && op == FileOp::Read && path == failing ? EIO : 0;
+      });
+      game->show("登录");
+      host.boxes.clear();
+      host.answers = {Answer::Yes};
+      click("登录", "Label2");
+      setFileHook(nullptr);
+      EXPECT_EQ(boxTexts(), b.told);
+      host.advance(800);
+      EXPECT_EQ(screen("营地"), nullptr);
+    }
+  }
+}
+
+// The first save, committed but cut short before its files took their names: the save is there
+// under its working names, and loads.
+TEST_F(SaveTest, AFirstSaveCutShortBeforeItsNamesLoads) {
+  const std::string being = saved(s());
+  const std::string first = (dir / "memories/ID.txt").string();
+  setFileHook([&](FileOp op, const std::string& path) {
+    return op == FileOp::Rename && path == first ? EIO : 0;
+  });
+  std::string error;
+  ASSERT_EQ(WriteSave(*game, &error), SaveResult::Unfinished) << error;
+  setFileHook(nullptr);
+  ASSERT_FALSE(fs::exists(file("ID.qrsv")));
+  game->show("登录");
+  host.boxes.clear();
+  click("登录", "Label2");
+  EXPECT_TRUE(host.boxes.empty()) << lastBox().text;
+  host.advance(800);
+  ASSERT_NE(screen("营地"), nullptr);
+  EXPECT_EQ(saved(s()), being);
+}
+
 // Games different in every saved file: the one in the backup, the one on the disk, and a new one
 // being saved over them. Snapshots of the save folder put a state back in a moment.
 class CutShortTest : public SaveTest {
@@ -600,13 +803,6 @@ class CutShortTest : public SaveTest {
     snapshot("settled");
     changeEverythingAgain();
     newSave = saved(s());
-  }
-  void snapshot(const std::string& name) {
-    fs::copy(dir / "memories", dir / ("snap-" + name), fs::copy_options::recursive);
-  }
-  void restore(const std::string& name) {
-    fs::remove_all(dir / "memories");
-    fs::copy(dir / ("snap-" + name), dir / "memories", fs::copy_options::recursive);
   }
   // Counts the file operations of a run.
   int countOps(const std::function<void()>& run) {
@@ -649,9 +845,10 @@ class CutShortTest : public SaveTest {
   }
 
   // What a save that was told `told` must leave, from a folder whose save was `was` and whose
-  // backup was `backupWas`, saving `being`. Empty when all is as told.
+  // backup was `backupWas` (or `pending`, the save before `was`, when the move of that one to the
+  // backup was left half-done), saving `being`. Empty when all is as told.
   std::string untrue(const std::string& told, const std::string& was, const std::string& backupWas,
-                     const std::string& being) {
+                     const std::string& being, const std::string* pending = nullptr) {
     const auto loaded = load();
     const auto backup = load(SaveSlot::Backup);
     if (!loaded) return "no whole save";
@@ -660,11 +857,13 @@ class CutShortTest : public SaveTest {
     const bool done = told == "游戏保存成功";
     const bool written = told.starts_with("保存时出错：") &&
                          told.ends_with("这次的存档已经完整写入，下次载入游戏时会载入它。");
+    const bool finished = pending && *backup == *pending;  // the half-done move, finished
     if (kept && *loaded != was) return "the previous save was changed";
-    if (kept && *backup != backupWas) return "the backup was changed";
+    if (kept && *backup != backupWas && !finished) return "the backup was changed";
     if ((done || written) && *loaded != being) return "the new save is not the save";
     if (done && *backup != was) return "the previous save is not the backup";
-    if (written && *backup != backupWas && *backup != was) return "the backup is mixed";
+    if (written && *backup != backupWas && *backup != was && !finished)
+      return "the backup is mixed";
     if (!kept && !done && !written) return "unexpected message";
     return "";
   }
@@ -701,6 +900,8 @@ TEST_F(CutShortTest, TheSaveFlushesEveryFileAndTheFolderBeforeItCommits) {
       expected.push_back(op + std::string(f));
   for (const char* step : {"open-folder .",
                            "sync-folder .",
+                           "open-folder backup",
+                           "sync-folder backup",
                            "rename ID.sum.txt",  // the new save is the save
                            "open-folder .",
                            "sync-folder .",  //
@@ -768,9 +969,9 @@ TEST_F(CutShortTest, FailingEachFileOperationInTurnLeavesOneWholeSaveAndTellsThe
   struct Start {
     const char* snap;
     GameState game;
-    const std::string *was, *backupWas, *being;
-  } starts[] = {{"settled", third, &oldSave, &backupSave, &newSave},
-                {"committed", fourthGame, &newSave, &backupSave, &fourth}};
+    const std::string *was, *backupWas, *being, *pending;
+  } starts[] = {{"settled", third, &oldSave, &backupSave, &newSave, nullptr},
+                {"committed", fourthGame, &newSave, &backupSave, &fourth, &oldSave}};
   for (auto& start : starts) {
     s() = start.game;
     restore(start.snap);
@@ -783,10 +984,25 @@ TEST_F(CutShortTest, FailingEachFileOperationInTurnLeavesOneWholeSaveAndTellsThe
     for (int n = 1; n <= total; ++n) {
       restore(start.snap);
       const std::string told = saveFailing({n});
-      const std::string why = untrue(told, *start.was, *start.backupWas, *start.being);
+      const std::string why =
+          untrue(told, *start.was, *start.backupWas, *start.being, start.pending);
       EXPECT_EQ(why, "") << start.snap << ", operation " << n << " failed: " << told;
       const bool wasKept = told.ends_with("之前的存档没有改动。");
       (wasKept ? kept : written) += 1;
+      if (!wasKept) {
+        // The new save is the save: from now on the one before is the backup, even when the next
+        // save fails before it has written anything.
+        const std::string first = (dir / "memories/ID.txt").string();
+        setFileHook([&](FileOp op, const std::string& path) {
+          return op == FileOp::Write && path == first ? EIO : 0;
+        });
+        std::string error;
+        EXPECT_EQ(WriteSave(*game, &error), SaveResult::NotSaved) << n;
+        EXPECT_EQ(error, "无法写入 memories/ID.txt（读写磁盘时出错）。") << n;
+        setFileHook(nullptr);
+        EXPECT_EQ(load(SaveSlot::Backup), *start.was) << start.snap << ", operation " << n;
+        EXPECT_EQ(load(), *start.being) << start.snap << ", operation " << n;
+      }
       // The next save finishes or clears what was left, and is whole.
       std::string error;
       ASSERT_EQ(WriteSave(*game, &error), SaveResult::Saved) << n << ": " << error;
@@ -827,7 +1043,7 @@ TEST_F(CutShortTest, FailingEveryPairOfOperationsNeverTellsAnUntruth) {
     for (int j = i + 1; j <= opsWithI; ++j) {
       restore("committed");
       const std::string told = saveFailing({i, j});
-      const std::string why = untrue(told, newSave, backupSave, fourth);
+      const std::string why = untrue(told, newSave, backupSave, fourth, &oldSave);
       ++pairs;
       if (!why.empty()) {
         ++untruths;
@@ -836,7 +1052,7 @@ TEST_F(CutShortTest, FailingEveryPairOfOperationsNeverTellsAnUntruth) {
     }
   }
   EXPECT_EQ(untruths, 0);
-  EXPECT_GT(pairs, total);
+  EXPECT_GT(pairs, 100);
   RecordProperty("pairs", pairs);
 }
 
@@ -880,7 +1096,7 @@ TEST_F(CutShortTest, ACrashBeforeEachOperationLeavesOneWholeSave) {
 // Loading with each file operation failing in turn (the looks, opens, reads and closes of the
 // title's 载入游戏), from a save at rest and from a committed one: the load is refused with a
 // message that says the save could not be read, or it loads the right game; never another one,
-// and no question.
+// and no question but the offer of the whole backup (answered No here).
 TEST_F(CutShortTest, ALoadWithAFailedLookOrReadIsRefusedNeverWrong) {
   makeCommittedSave();
   snapshot("committed");
@@ -888,6 +1104,7 @@ TEST_F(CutShortTest, ALoadWithAFailedLookOrReadIsRefusedNeverWrong) {
     const char* snap;
     const std::string* expected;
   } starts[] = {{"settled", &oldSave}, {"committed", &newSave}};
+  host.defaultAnswer = Answer::No;
   for (const auto& start : starts) {
     restore(start.snap);
     auto loadFromTitle = [&](int failing, int* ops) {
@@ -912,10 +1129,14 @@ TEST_F(CutShortTest, ALoadWithAFailedLookOrReadIsRefusedNeverWrong) {
         continue;
       }
       ++refused;
-      ASSERT_EQ(host.boxes.size(), 1u) << start.snap << ", operation " << n;
+      ASSERT_GE(host.boxes.size(), 1u) << start.snap << ", operation " << n;
+      ASSERT_LE(host.boxes.size(), 2u) << start.snap << ", operation " << n;
       EXPECT_EQ(host.boxes[0].buttons, Buttons::Ok);
+      if (host.boxes.size() == 2) {
+        EXPECT_EQ(host.boxes[1].text, "找到了上一次保存的完整存档（备份），是否载入备份？");
+      }
       const std::string& told = host.boxes[0].text;
-      EXPECT_TRUE(told.starts_with("无法读取存档：memories/") || told.starts_with("食物表文件 "))
+      EXPECT_TRUE(told.starts_with("无法读取存档：") || told.starts_with("无法读取食物表："))
           << start.snap << ", operation " << n << ": " << told;
     }
     EXPECT_EQ(wrong, 0);
@@ -925,46 +1146,228 @@ TEST_F(CutShortTest, ALoadWithAFailedLookOrReadIsRefusedNeverWrong) {
   }
 }
 
+// Whatever makes a file operation of a save or a load fail, the player is told which file and why,
+// in Chinese: never the system's English, never a chain of colons. (A look that finds nothing is
+// no failure: ENOENT and ENOTDIR there mean the file is not there.)
+TEST_F(CutShortTest, EveryFailureNamesItsFileAndItsCauseInChinese) {
+  makeCommittedSave();
+  snapshot("committed");
+  changeEverythingOnceMore();
+  const struct Cause {
+    int value;
+    const char* text;
+  } causes[] = {
+      {EIO, "读写磁盘时出错"},
+      {ENOSPC, "磁盘空间不足"},
+      {EDQUOT, "超出了磁盘配额"},
+      {EROFS, "磁盘是只读的"},
+      {EACCES, "没有权限"},
+      {EPERM, "没有权限"},
+      {EMFILE, "游戏打开的文件太多"},
+      {ENFILE, "系统打开的文件太多"},
+      {ENAMETOOLONG, "文件名太长"},
+      {ENOMEM, "内存不足"},
+      {EFBIG, "文件太大"},
+      {EBUSY, "文件正被占用"},
+      {ESTALE, "网络上的文件已经失效"},
+      {ELOOP, "符号链接太多或成环"},
+  };
+  // What is left of a message without its file names must hold no Latin letter.
+  auto english = [](std::string text) {
+    for (const char* name : {"memories", "backup", "eatting", "date", "game", "qrsv", "txt", "sum",
+                             "IDL", "IDF", "IDT", "ID"})
+      for (std::size_t at; (at = text.find(name)) != std::string::npos;)
+        text.erase(at, std::strlen(name));
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
+  };
+  auto check = [&](const std::string& told, const Cause& c, const std::string& where) {
+    SCOPED_TRACE(where + ": " + told);
+    EXPECT_NE(told.find(std::string("（") + c.text + "）"), std::string::npos);
+    EXPECT_TRUE(told.find("memories") != std::string::npos ||
+                told.find("eatting.qrsv") != std::string::npos);
+    EXPECT_FALSE(english(told.substr(told.find(dir.string()) == std::string::npos
+                                         ? 0
+                                         : told.find(dir.string()) + dir.string().size())));
+    EXPECT_EQ(told.find("："), told.rfind("："));
+  };
+  int told = 0;
+  for (const char* snap : {"settled", "committed"}) {
+    restore(snap);
+    const int total = countOps([&] {
+      std::string error;
+      WriteSave(*game, &error);
+    });
+    for (const Cause& c : causes) {
+      for (int n = 1; n <= total; ++n) {
+        restore(snap);
+        int count = 0;
+        setFileHook([&](FileOp, const std::string&) { return ++count == n ? c.value : 0; });
+        host.boxes.clear();
+        host.answers = {Answer::Yes};
+        SaveGame(*game);
+        setFileHook(nullptr);
+        ASSERT_EQ(host.boxes.size(), 2u);
+        const std::string& text = host.boxes[1].text;
+        if (text == "游戏保存成功") continue;
+        ++told;
+        check(text, c, std::string(snap) + " save, operation " + std::to_string(n));
+      }
+    }
+  }
+  // The loads from the title, the backup offered when the save cannot be read answered No.
+  host.defaultAnswer = Answer::No;
+  for (const char* snap : {"settled", "committed"}) {
+    restore(snap);
+    for (const Cause& c : causes) {
+      for (int n = 1;; ++n) {
+        game->show("登录");
+        host.boxes.clear();
+        int count = 0;
+        setFileHook([&](FileOp, const std::string&) { return ++count == n ? c.value : 0; });
+        click("登录", "Label2");
+        setFileHook(nullptr);
+        if (count < n) break;  // every operation has failed once
+        host.advance(800);
+        if (screen("营地") != nullptr) continue;
+        ASSERT_FALSE(host.boxes.empty());
+        ++told;
+        check(host.boxes[0].text, c, std::string(snap) + " load, operation " + std::to_string(n));
+      }
+    }
+  }
+  EXPECT_GT(told, 1000);
+  RecordProperty("failures_told", told);
+}
+
+// Two children started at one moment, each running `attempt` with its number (0 or 1), which says
+// whether it took the folder; what it took is held, as a running game holds it, until both have
+// tried. How many took it, or -1 when a child could not be run or did not end well.
+int takenByTwoAtOnce(const std::function<bool(int)>& attempt) {
+  int results[2], go[2], release[2];
+  if (::pipe(results) != 0 || ::pipe(go) != 0 || ::pipe(release) != 0) return -1;
+  pid_t children[2];
+  for (int c = 0; c < 2; ++c) {
+    children[c] = fork();
+    if (children[c] < 0) return -1;
+    if (children[c] == 0) {
+      char x = 0;
+      if (::read(go[0], &x, 1) != 1) _exit(2);  // both start together
+      const char taken = attempt(c) ? 1 : 0;
+      if (::write(results[1], &taken, 1) != 1) _exit(2);
+      if (::read(release[0], &x, 1) != 1) _exit(2);
+      _exit(0);
+    }
+  }
+  const char both[2] = {1, 1};
+  char taken[2] = {};
+  bool ran = ::write(go[1], both, 2) == 2 && ::read(results[0], &taken[0], 1) == 1 &&
+             ::read(results[0], &taken[1], 1) == 1 && ::write(release[1], both, 2) == 2;
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    ran = ran && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  for (int fd : {results[0], results[1], go[0], go[1], release[0], release[1]}) ::close(fd);
+  return ran ? taken[0] + taken[1] : -1;
+}
+
 // Two copies of the game starting on one save folder at the same moment: one of them gets the
 // folder, every time.
 TEST_F(SaveTest, TwoGamesStartingAtOnceNeverShareTheFolder) {
   const std::string lock = game->path(kSaveLockFile);
   int bothOrNeither = 0;
   for (int round = 0; round < 200; ++round) {
-    int results[2];
-    ASSERT_EQ(::pipe(results), 0);
-    int go[2], release[2];
-    ASSERT_EQ(::pipe(go), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    pid_t children[2];
-    for (pid_t& child : children) {
-      child = fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        char c = 0;
-        if (::read(go[0], &c, 1) != 1) _exit(2);  // both start together
-        FileLock mine;
-        const char taken = mine.take(lock, nullptr) == FileLock::Result::Taken ? 1 : 0;
-        if (::write(results[1], &taken, 1) != 1) _exit(2);
-        // Held, as a running game holds it, until both have tried.
-        if (::read(release[0], &c, 1) != 1) _exit(2);
-        _exit(0);
-      }
-    }
-    const char both[2] = {1, 1};
-    ASSERT_EQ(::write(go[1], both, 2), 2);
-    char taken[2] = {};
-    ASSERT_EQ(::read(results[0], &taken[0], 1), 1);
-    ASSERT_EQ(::read(results[0], &taken[1], 1), 1);
-    ASSERT_EQ(::write(release[1], both, 2), 2);
-    for (pid_t child : children) waitpid(child, nullptr, 0);
-    for (int fd : {results[0], results[1], go[0], go[1], release[0], release[1]}) ::close(fd);
-    bothOrNeither += taken[0] + taken[1] != 1;
+    const int taken = takenByTwoAtOnce([&](int) {
+      // Left to the end of the child, which holds it until then.
+      return (new FileLock)->take(lock, nullptr) == FileLock::Result::Taken;
+    });
+    ASSERT_GE(taken, 0);
+    bothOrNeither += taken != 1;
   }
   EXPECT_EQ(bothOrNeither, 0);
   // The lock of a game that has ended is free.
   FileLock next;
   EXPECT_EQ(next.take(lock, nullptr), FileLock::Result::Taken);
+  // A folder in the lock file's place, which cannot be opened for writing, locks all the same.
+  next.release();
+  fs::remove(lock);
+  fs::create_directory(lock);
+  FileLock first, second;
+  EXPECT_EQ(first.take(lock, nullptr), FileLock::Result::Taken);
+  EXPECT_EQ(second.take(lock, nullptr), FileLock::Result::Held);
+}
+
+// Two copies starting at once on one folder whose lock file is a folder, or cannot be opened at
+// all, each saving its own game the moment it holds the folder: one holds it every time, and the
+// folder always holds one whole save of one of them.
+class LockRaceTest : public SaveTest {
+ protected:
+  LockRaceTest() : SaveTest(memoryFolder()) {}
+};
+
+TEST_F(LockRaceTest, TwoGamesNeverShareAFolderWhoseLockFileCannotBeOpened) {
+  // The player's own lock lies in a runtime folder of the test's.
+  const fs::path runtime = dir / "runtime";
+  fs::create_directory(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  const char* had = std::getenv("XDG_RUNTIME_DIR");
+  const std::optional<std::string> before = had ? std::optional<std::string>(had) : std::nullopt;
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  const std::string folder = game->path("/memories"), lock = game->path(kSaveLockFile);
+  GameState games[2] = {s(), s()};
+  games[1].Gold = 999;
+  games[1].PlayerName = "老王";
+  const std::string expected[2] = {saved(games[0]), saved(games[1])};
+  for (const bool lockIsAFolder : {true, false}) {
+    SCOPED_TRACE(lockIsAFolder ? "game.lock is a folder" : "game.lock cannot be opened");
+    fs::remove_all(lock);
+    if (lockIsAFolder) fs::create_directory(lock);
+    setFileHook([&](FileOp op, const std::string& path) {
+      return !lockIsAFolder && op == FileOp::Open && path == lock ? EACCES : 0;
+    });
+    int shared = 0, lost = 0;
+    for (int round = 0; round < 200; ++round) {
+      fs::remove_all(dir / "memories/backup");
+      for (const char* f : {"ID.qrsv", "IDL.qrsv", "IDF.qrsv", "IDT.qrsv", "ID.sum"})
+        fs::remove(file(f));
+      const int taken = takenByTwoAtOnce([&](int c) {
+        auto* mine = new SaveFolderLock;  // held to the end of the child
+        if (mine->take(folder, lock, nullptr) != SaveFolderLock::Result::Taken) return false;
+        game->state = games[c];
+        std::string error;
+        WriteSave(*game, &error);  // a save that failed is a save lost below
+        return true;
+      });
+      ASSERT_GE(taken, 0);
+      shared += taken != 1;
+      const auto loaded = load();
+      lost += !loaded || (*loaded != expected[0] && *loaded != expected[1]);
+    }
+    setFileHook(nullptr);
+    EXPECT_EQ(shared, 0);
+    EXPECT_EQ(lost, 0);
+  }
+  if (before)
+    setenv("XDG_RUNTIME_DIR", before->c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
+}
+
+// A game that may not be saved (its folder could not be kept to it alone) says why at each try,
+// asks nothing, and writes nothing.
+TEST_F(SaveTest, AGameThatMayNotBeSavedSaysWhyAndWritesNothing) {
+  ASSERT_TRUE(save());
+  const std::string before = readBytes(file("ID.qrsv"));
+  game->refuseSaving("这次游戏不能保存。");
+  s().Gold = 5;
+  host.boxes.clear();
+  SaveGame(*game);
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"这次游戏不能保存。\r\n之前的存档没有改动。"});
+  std::string error;
+  EXPECT_EQ(WriteSave(*game, &error), SaveResult::NotSaved);
+  EXPECT_EQ(readBytes(file("ID.qrsv")), before);
+  EXPECT_EQ(files(), kWhole);
 }
 
 // kill -9 at random moments of the largest save: the next load is whole, the old or the new.

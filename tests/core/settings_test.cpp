@@ -199,8 +199,7 @@ TEST_F(SettingsTest, HelpOnlySaysItIsNotThereYet) {
 // The stay-up penalty goes on while the game is paused: a survivor it kills is not saved, and dies
 // as soon as the game goes on. Health written to 0 at the console is the same.
 TEST_F(SettingsTest, ASurvivorWhoDiedWhilePausedIsNotSavedAndDiesWhenTheGameGoesOn) {
-  const std::string refused =
-      "幸存者的健康值已经低于1，他已经死去了，无法保存游戏。\r\n之前的存档没有改动。";
+  const std::string refused = "幸存者的健康值已经归零，无法保存游戏。\r\n之前的存档没有改动。";
   open();
   host.answers = {Answer::Yes};
   click("设置", "Command1");

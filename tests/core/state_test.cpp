@@ -196,7 +196,7 @@ TEST_F(FoodTableTest, AFolderOrAFailedReadIsNoEmptyTable) {
   setFileHook([](FileOp op, const std::string&) { return op == FileOp::Read ? EIO : 0; });
   EXPECT_FALSE(read(rows, &error));
   setFileHook(nullptr);
-  EXPECT_NE(error.find("读取文件失败"), std::string::npos) << error;
+  EXPECT_EQ(error, "无法读取食物表：无法读取 " + table().string() + "（读写磁盘时出错）。");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "app_setup.h"
 #include "fixture.h"
+#include "platform/files.h"
 
 namespace thl::test {
 namespace {
@@ -97,6 +98,83 @@ TEST(ProgramTest, AProgramWithoutItsDataSaysSoAndQuits) {
                            "/date\n" + root.filePath("share/tuohuanglu/date") +
                            "\n请重新安装拓荒录。");
   EXPECT_FALSE(host.anyWindowVisible());
+}
+
+// The game started on a program folder of the test's own, until its title has been drawn.
+class StartGameTest : public ::testing::Test {
+ protected:
+  StartGameTest() {
+    host.setQuitAction([] {});
+    QFile::link(QStringLiteral(THL_APP_DIR "/date"), dir.filePath("date"));
+  }
+  ~StartGameTest() override {
+    setFileHook(nullptr);
+    QApplication::setWindowIcon(QIcon());
+    for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
+      QApplication::removeTranslator(t);
+      delete t;
+    }
+  }
+  // Runs the game until its title is drawn; the title's window, or null when the game ended first.
+  int start(bool* titleShown) {
+    ProgramHooks hooks;
+    *titleShown = false;
+    hooks.titleShown = [titleShown](QtHost&, QWidget*) {
+      *titleShown = true;
+      QCoreApplication::exit(0);
+    };
+    return startGame(host, dir.path(), hooks);
+  }
+
+  QTemporaryDir dir;
+  QtHost host;
+};
+
+// When no lock at all keeps other copies off the save folder, the player is told and chooses:
+// play on without saving, or not at all.
+TEST_F(StartGameTest, ASaveFolderThatCannotBeLockedIsToldAndThePlayerChooses) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("memories"));
+  setFileHook([](FileOp op, const std::string& path) {
+    return op == FileOp::Open && path.ends_with(".lock") ? EACCES : 0;
+  });
+  const QString told = "无法锁定存档文件夹：无法打开 " + dir.filePath("memories/game.lock") +
+                       "（没有权限）。\n如果同时还有另一个拓荒录在使用这个文件夹，两边的保存会互相"
+                       "损坏。\n是否继续游戏？这次游戏将不能保存。";
+  SeenBox seen;
+  answerNextBox("否", &seen);
+  bool shown = false;
+  EXPECT_EQ(start(&shown), 0);
+  EXPECT_EQ(seen.text, told);
+  EXPECT_EQ(seen.buttons, QStringList({"是", "否"}));
+  EXPECT_FALSE(shown);
+  EXPECT_FALSE(host.anyWindowVisible());
+  answerNextBox("是", &seen);
+  EXPECT_EQ(start(&shown), 0);
+  EXPECT_EQ(seen.text, told);
+  EXPECT_TRUE(shown);
+}
+
+// A save folder that cannot be had is told in a box before the title, and the game goes on.
+TEST_F(StartGameTest, ASaveFolderThatCannotBeHadIsToldAtStart) {
+  struct Kept {
+    const char* name;
+    QByteArray value;
+    bool had;
+  } kept[] = {
+      {"HOME", qgetenv("HOME"), qEnvironmentVariableIsSet("HOME")},
+      {"XDG_DATA_HOME", qgetenv("XDG_DATA_HOME"), qEnvironmentVariableIsSet("XDG_DATA_HOME")}};
+  for (const Kept& k : kept) qunsetenv(k.name);
+  SeenBox seen;
+  answerNextBox("确定", &seen);
+  bool shown = false;
+  EXPECT_EQ(start(&shown), 0);
+  for (const Kept& k : kept)
+    if (k.had) qputenv(k.name, k.value);
+  EXPECT_EQ(seen.title, QString("错误"));
+  EXPECT_EQ(seen.text, "存档文件夹 " + dir.filePath("memories") +
+                           " 无法使用：找不到玩家的数据文件夹（HOME 和 XDG_DATA_HOME "
+                           "都没有设置为绝对路径）。\n游戏可以照常玩，但保存会失败。");
+  EXPECT_TRUE(shown);
 }
 
 // The scale at which the largest window, with room for a frame, fits a monitor's available area

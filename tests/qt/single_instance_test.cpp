@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,11 +16,49 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/game.h"
+#include "qt_host.h"
 
 namespace thl::test {
 namespace {
 
 using Start = SingleInstance::Start;
+
+// The runtime folder the copies are started with, for as long as it lives; the one before after.
+class RuntimeFolder {
+ public:
+  explicit RuntimeFolder(const QString& path)
+      : had_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")), before_(qgetenv("XDG_RUNTIME_DIR")) {
+    qputenv("XDG_RUNTIME_DIR", path.toLocal8Bit());
+  }
+  ~RuntimeFolder() {
+    if (had_)
+      qputenv("XDG_RUNTIME_DIR", before_);
+    else
+      qunsetenv("XDG_RUNTIME_DIR");
+  }
+
+ private:
+  const bool had_;
+  const QByteArray before_;
+};
+
+// A first copy of the game on the folder of `lock`, and a second one started after it: the second
+// brings the first to the front and ends.
+void expectOneGame(const QString& lock) {
+  SingleInstance first;
+  int raised = 0;
+  first.onRaise = [&] { ++raised; };
+  ASSERT_EQ(first.start(lock), Start::First);
+  SingleInstance second;
+  EXPECT_EQ(second.start(lock), Start::Forwarded);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 1; }, 5000));
+}
 
 TEST(SingleInstanceTest, TheSecondCopyAsksTheFirstToComeToTheFrontAndEnds) {
   QTemporaryDir dir;
@@ -31,11 +71,54 @@ TEST(SingleInstanceTest, TheSecondCopyAsksTheFirstToComeToTheFrontAndEnds) {
   EXPECT_EQ(second.start(lock), Start::Forwarded);
   EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 1; }, 5000));
   // Another folder is another game.
-  SingleInstance elsewhere;
-  EXPECT_EQ(elsewhere.start(dir.filePath("other.lock")), Start::First);
-  // No save folder: nothing to keep apart, and nothing stops the game.
+  ASSERT_TRUE(QDir(dir.path()).mkdir("other"));
+  expectOneGame(dir.filePath("other/game.lock"));
+  // No save folder: no lock, and the game is told why.
   SingleInstance noFolder;
-  EXPECT_EQ(noFolder.start(dir.filePath("missing/game.lock")), Start::NoLock);
+  std::string error;
+  EXPECT_EQ(noFolder.start(dir.filePath("missing/game.lock"), &error), Start::NoLock);
+  EXPECT_EQ(error, "无法打开 " + dir.filePath("missing/game.lock").toStdString() +
+                       "（找不到文件或文件夹）");
+}
+
+// A lock file that cannot be opened for writing (left by a game started as another user, on a
+// read-only disk), a folder in its place, or one that cannot be opened at all: two copies still
+// never share the folder, and only when no lock can be had at all does the game hear so.
+TEST(SingleInstanceTest, ALockFileThatCannotBeOpenedStillKeepsTheSecondCopyOut) {
+  QTemporaryDir dir;
+  const QString lock = dir.filePath("game.lock");
+  const std::string lockPath = lock.toStdString();
+  struct Case {
+    const char* why;
+    bool folder;    // a folder where the lock file should be
+    int openFails;  // errno of every open of the lock file, of every lock file when `all`
+    bool all;
+  } cases[] = {
+      {"a folder", true, 0, false},
+      {"read-only", false, EROFS, false},
+      {"cannot be opened", false, EACCES, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    QDir(dir.path()).rmdir("game.lock");
+    QFile::remove(lock);
+    if (c.folder) {
+      ASSERT_TRUE(QDir(dir.path()).mkdir("game.lock"));
+    }
+    setFileHook([&](FileOp op, const std::string& path) {
+      return op == FileOp::Open && path == lockPath ? c.openFails : 0;
+    });
+    expectOneGame(lock);
+    setFileHook(nullptr);
+  }
+  // No lock at all: said, with the folder's lock file and the cause.
+  QFile::remove(lock);
+  setFileHook([](FileOp op, const std::string&) { return op == FileOp::Open ? EACCES : 0; });
+  SingleInstance alone;
+  std::string error;
+  EXPECT_EQ(alone.start(lock, &error), Start::NoLock);
+  setFileHook(nullptr);
+  EXPECT_EQ(error, "无法打开 " + lockPath + "（没有权限）");
 }
 
 TEST(SingleInstanceTest, ACopyThatHoldsTheLockButDoesNotAnswerIsStillRunning) {
@@ -74,25 +157,6 @@ TEST(SingleInstanceTest, TheLockOfAKilledCopyIsTakenOver) {
   ::close(ready[1]);
 }
 
-// The runtime folder the copies are started with, for as long as it lives; the one before after.
-class RuntimeFolder {
- public:
-  explicit RuntimeFolder(const QString& path)
-      : had_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")), before_(qgetenv("XDG_RUNTIME_DIR")) {
-    qputenv("XDG_RUNTIME_DIR", path.toLocal8Bit());
-  }
-  ~RuntimeFolder() {
-    if (had_)
-      qputenv("XDG_RUNTIME_DIR", before_);
-    else
-      qunsetenv("XDG_RUNTIME_DIR");
-  }
-
- private:
-  const bool had_;
-  const QByteArray before_;
-};
-
 // The socket lies in the player's runtime folder when it is the player's alone, where no other
 // user sees it or takes its name first; one that others may enter is passed over for the shared
 // temporary folder.
@@ -122,6 +186,87 @@ TEST(SingleInstanceTest, TheSocketLiesInTheRuntimeFolderWhenItIsThePlayersAlone)
     RuntimeFolder set(unfit);
     EXPECT_FALSE(SingleInstance::socketName(lock).contains(QLatin1Char('/')));
   }
+}
+
+// A socket listening at a path as a game's does, below Qt; -1 when it could not be made.
+int listenAt(const QByteArray& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (fd < 0 || static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) return -1;
+  std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(fd, 4) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A second copy started just after the first has taken the lock, before it listens, waits for it
+// and brings it to the front rather than saying it cannot reach it.
+TEST(SingleInstanceTest, TheSecondCopyWaitsForTheFirstToListen) {
+  QTemporaryDir runtime, saves;
+  RuntimeFolder set(runtime.path());
+  const QString lock = saves.filePath("game.lock");
+  const QString name = SingleInstance::socketName(lock);
+  std::atomic<bool> held{false}, listened{false};
+  // The first copy between its lock and its socket, a quarter of a second long.
+  std::thread first([&] {
+    SaveFolderLock mine;
+    if (mine.take(saves.path().toStdString(), lock.toStdString(), nullptr) !=
+        SaveFolderLock::Result::Taken)
+      return;
+    held = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const int fd = listenAt(name.toLocal8Bit());
+    listened = fd >= 0;
+    while (held) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::close(fd);
+  });
+  while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  SingleInstance second;
+  EXPECT_EQ(second.start(lock), Start::Forwarded);
+  EXPECT_TRUE(listened);
+  held = false;
+  first.join();
+}
+
+// A copy killed while it listened leaves its socket behind: the next first copy replaces it, and
+// the copy after that reaches it.
+TEST(SingleInstanceTest, TheSocketOfAKilledCopyIsReplaced) {
+  QTemporaryDir runtime, saves;
+  RuntimeFolder set(runtime.path());
+  const QString lock = saves.filePath("game.lock");
+  const QByteArray name = SingleInstance::socketName(lock).toLocal8Bit();
+  // What a killed copy leaves: a socket file that no one listens on.
+  const int fd = listenAt(name);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  ASSERT_TRUE(QFileInfo::exists(QString::fromLocal8Bit(name)));
+  expectOneGame(lock);
+}
+
+// A game the player minimised comes back when a second copy is started.
+TEST(SingleInstanceTest, AMinimisedGameComesBackWhenStartedAgain) {
+  QTemporaryDir runtime, saves;
+  RuntimeFolder set(runtime.path());
+  QtHost host;
+  host.setQuitAction([] {});
+  Game game(host, THL_APP_DIR);
+  registerScreens(game);
+  game.start();
+  QWidget* title = host.window(*game.find("登录"));
+  ASSERT_NE(title, nullptr);
+  title->showMinimized();
+  ASSERT_TRUE(title->windowState() & Qt::WindowMinimized);
+  const QString lock = saves.filePath("game.lock");
+  SingleInstance first;
+  first.onRaise = [&host] { host.raiseFront(); };
+  ASSERT_EQ(first.start(lock), Start::First);
+  SingleInstance second;
+  EXPECT_EQ(second.start(lock), Start::Forwarded);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !(title->windowState() & Qt::WindowMinimized); }, 5000));
 }
 
 // The real program, twice on one program folder: the second start ends at once with nothing said
