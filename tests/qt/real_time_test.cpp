@@ -23,15 +23,16 @@ double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Waits until the monotonic clock, which Qt's timers count in, is `phase` ms past a whole second.
+// Waits until the monotonic clock, which Qt's timers count in, is `phase` ms past a whole second
+// (or up to 5 ms later, on a busy machine).
 void waitForPhase(int phase) {
-  const auto fraction = [] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
-               .count() %
-           1000;
+  const auto past = [phase] {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch());
+    return static_cast<int>((ms.count() - phase + 1000) % 1000);  // ms since the phase
   };
-  while (fraction() != phase) {
-    if ((phase - fraction() + 1000) % 1000 > 20) QTest::qWait(5);
+  while (past() >= 5) {
+    if (past() < 980) QTest::qWait(5);
   }
 }
 
@@ -87,10 +88,14 @@ TEST(RealTime, BattlesLastTheirSecondsAndTheClockKeepsItsOrder) {
     ASSERT_NE(clock, nullptr);
     r.clockStart = startOf(host.qtimer(clock->Timer2));
     for (auto [timer, name] : {std::pair{&clock->Timer2, "needs"}, {&clock->Timer3, "health"}}) {
-      timer->onTimer = [&r, name, round = timer->onTimer] {
+      timer->onTimer = [&r, clock, name, round = timer->onTimer] {
         r.rounds.push_back(name);
         r.roundTimes.push_back(msSince(r.clockStart));
         round();
+        if (r.rounds.size() < 3) return;
+        // The three rounds are in: no more, however long the other runs take.
+        clock->Timer2.setEnabled(false);
+        clock->Timer3.setEnabled(false);
       };
     }
     // Every timer of both screens keeps to its millisecond.
