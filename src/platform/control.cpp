@@ -102,7 +102,11 @@ void Control::setToolTip(const std::string& t) {
 }
 
 void Control::setRow(std::size_t i, const std::string& text) {
-  if (rows_.size() <= i) rows_.resize(i + 1);
+  if (rows_.size() <= i) {
+    rows_.resize(i + 1);
+  } else if (rows_[i] == text) {
+    return;  // the row shows this already: a list filled again shows only what changed
+  }
   rows_[i] = text;
   if (screen_.loaded()) screen_.game().host().rowsChanged(*this, i, i + 1);
 }

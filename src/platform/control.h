@@ -102,8 +102,9 @@ class Control {
 
   // List boxes: rows written by position.
   const std::vector<std::string>& rows() const { return rows_; }
-  // Writes row i; when the list is shorter, blank rows are added up to it. Every write is
-  // announced to the front end with the span it changed (Host::rowsChanged).
+  // Writes row i; when the list is shorter, blank rows are added up to it. Every write that
+  // changes the list is announced to the front end with the span it changed (Host::rowsChanged);
+  // a row written with the text it has changes nothing.
   void setRow(std::size_t i, const std::string& text);
   void clearRows();
   int listIndex() const { return listIndex_; }  // the selected row, -1 for none

@@ -447,6 +447,8 @@ TEST(FrontEnd, HearsOfEveryRowWrittenAndOfACaptionOnlyWhenItChanges) {
   using Span = std::pair<std::size_t, std::size_t>;
   for (std::size_t i : {7u, 3u, 9u, 4u}) s.list.setRow(i, "行" + std::to_string(i));
   s.list.setRow(3, "三");
+  s.list.setRow(9, "行9");  // what it shows already: nothing to tell
+  s.list.setRow(2, "");     // a blank row made one by the growth: the same
   EXPECT_EQ(host.rowsTold, (std::vector<Span>{{7, 8}, {3, 4}, {9, 10}, {4, 5}, {3, 4}}));
   EXPECT_EQ(s.list.rows().size(), 10u);
   EXPECT_EQ(s.list.rows()[3], "三");
