@@ -15,11 +15,14 @@
 //   --animate P1 P2 P3 P4           the title screen's two animations: the 350 ms timer swaps a
 //                                   picture among four, the 40 ms timer moves a line of text
 //   --music PATH                    plays the file over and over with SDL_mixer's streaming
-//                                   music player
+//                                   music player (thl_bare_window_music only: the floor of a
+//                                   silent screen links no sound library)
 //   --idle SECONDS                  stays 2 s, then reports what SECONDS cost (cpu_time.h)
 // Without --idle it quits once shown.
+#ifdef THL_BARE_MUSIC
 #include <SDL.h>
 #include <SDL_mixer.h>
+#endif
 
 #include <QApplication>
 #include <QEvent>
@@ -58,12 +61,36 @@ class FirstPaint : public QObject {
   std::function<void()> done_;
 };
 
+#ifdef THL_BARE_MUSIC
 bool openAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0) return true;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return false;
 }
+
+// Plays the file over and over; null when it cannot.
+Mix_Music* playMusic(const std::string& music) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  bool open = openAudio();
+  if (!open) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    open = openAudio();
+  }
+  if (!open) return nullptr;
+  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  Mix_Music* playing = Mix_LoadMUS(music.c_str());
+  if (playing != nullptr) Mix_PlayMusic(playing, -1);
+  return playing;
+}
+
+void stopMusic(Mix_Music* playing) {
+  if (playing == nullptr) return;
+  Mix_HaltMusic();
+  Mix_FreeMusic(playing);
+  Mix_CloseAudio();
+}
+#endif
 
 }  // namespace
 
@@ -184,24 +211,18 @@ int main(int argc, char** argv) {
     QTimer::singleShot(dues[k], Qt::PreciseTimer, t, [t] { t->start(); });
   }
 
-  Mix_Music* playing = nullptr;
-  if (!music.empty()) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    bool open = openAudio();
-    if (!open) {
-      SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-      open = openAudio();
-    }
-    if (open) {
-      Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-      playing = Mix_LoadMUS(music.c_str());
-      if (playing != nullptr) Mix_PlayMusic(playing, -1);
-    }
-    if (playing == nullptr) {
-      std::fprintf(stderr, "thl_bare_window: cannot play %s\n", music.c_str());
-      return 1;
-    }
+#ifdef THL_BARE_MUSIC
+  Mix_Music* playing = music.empty() ? nullptr : playMusic(music);
+  if (!music.empty() && playing == nullptr) {
+    std::fprintf(stderr, "thl_bare_window_music: cannot play %s\n", music.c_str());
+    return 1;
   }
+#else
+  if (!music.empty()) {
+    std::fprintf(stderr, "thl_bare_window: plays no music (thl_bare_window_music does)\n");
+    return 2;
+  }
+#endif
 
   thl::bench::IdleMeter meter;
   FirstPaint watch([seconds, &meter] {
@@ -222,10 +243,8 @@ int main(int argc, char** argv) {
   first.installEventFilter(&watch);
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->show();
   const int code = QApplication::exec();
-  if (playing != nullptr) {
-    Mix_HaltMusic();
-    Mix_FreeMusic(playing);
-    Mix_CloseAudio();
-  }
+#ifdef THL_BARE_MUSIC
+  stopMusic(playing);
+#endif
   return code;
 }

@@ -310,7 +310,7 @@ int main(int argc, char** argv) {
         const std::string seconds =
             std::to_string(cpuTarget(m) > 0 ? targetIdleSeconds : idleSeconds);
         const Run g = runChild({tools + "/thl_idle_probe", m.folder, m.screen, seconds, lists});
-        std::vector<std::string> args{bare};
+        std::vector<std::string> args{m.soundOn ? bare + "_music" : bare};
         double perSecond = 0;
         bool animate = false;
         for (const auto& d : g.described) {

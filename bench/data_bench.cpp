@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -237,6 +238,130 @@ class TimersOnly : public Screen {
   int ticks_ = 0;
 };
 
+// The barest save that keeps a save whole through a power cut: each file of it written whole under
+// a working name, flushed and renamed over its own name, then the folder flushed.
+class DurableSave {
+ public:
+  // The files as the game last wrote them, and a folder of the floor's own to write them to.
+  DurableSave(const fs::path& from, const fs::path& folder) : folder_(folder) {
+    fs::create_directories(folder);
+    for (const char* name : {"ID.qrsv", "IDL.qrsv", "IDF.qrsv", "IDT.qrsv", "ID.sum"})
+      files_.emplace_back(name, contents((from / name).string()));
+  }
+  void write() const {
+    for (const auto& [name, bytes] : files_) {
+      const std::string path = (folder_ / name).string(), working = path + ".txt";
+      const int fd = ::open(working.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+          ::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(working.c_str(), path.c_str()) != 0)
+        throw std::runtime_error("floor: the save failed");
+    }
+    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0 || ::close(dir) != 0)
+      throw std::runtime_error("floor: the save folder could not be flushed");
+  }
+
+ private:
+  fs::path folder_;
+  std::vector<std::pair<std::string, std::string>> files_;
+};
+
+// The floors run in a process of their own, with the allocator as it comes (the game's process
+// sets it as the game does), and take their turns with the game's rounds: the parent asks for one
+// floor by a letter on a pipe and reads back its processor time.
+class FloorProcess {
+ public:
+  enum Floor : char { Save = 's', Load = 'l', FoodTable = 'f', Quit = 'q' };
+
+  // Forks the floors' process; it records the game's file calls in `dir` (whose game has a bag of
+  // `bag` foods and props) on its own, before the game's process sets its allocator.
+  FloorProcess(const fs::path& dir, int bag, int foodRows) {
+    int ask[2], answer[2];
+    if (::pipe(ask) != 0 || ::pipe(answer) != 0) throw std::runtime_error("pipe");
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork");
+    if (pid_ == 0) {
+      ::close(ask[1]);
+      ::close(answer[0]);
+      int code = 0;
+      try {
+        serve(dir, bag, foodRows, ask[0], answer[1]);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "floors: %s\n", e.what());
+        code = 1;
+      }
+      std::_Exit(code);
+    }
+    ::close(ask[0]);
+    ::close(answer[1]);
+    ask_ = ask[1];
+    answer_ = answer[0];
+    run(Save);  // the process is ready once it answers
+  }
+  ~FloorProcess() {
+    const char quit = Quit;
+    (void)!::write(ask_, &quit, 1);
+    ::close(ask_);
+    ::close(answer_);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  FloorProcess(const FloorProcess&) = delete;
+  FloorProcess& operator=(const FloorProcess&) = delete;
+
+  // The processor time of one floor, in milliseconds.
+  double run(Floor floor) const {
+    const char c = floor;
+    double ms = -1;
+    if (::write(ask_, &c, 1) != 1 || ::read(answer_, &ms, sizeof ms) != sizeof ms || ms < 0)
+      throw std::runtime_error("the floors' process failed");
+    return ms;
+  }
+
+ private:
+  static void serve(const fs::path& dir, int bag, int foodRows, int ask, int answer) {
+    HeadlessHost host;
+    Game game(host, dir);
+    fillBag(game.state, bag);
+    std::string error;
+    Calls loading, table;
+    GameState loaded;
+    loading.record([&] { ReadSave(game, loaded, &error); });
+    FoodRows rows;
+    table.record([&] { ReadFoodTable(game.path(kFoodTablePath), rows, &error); });
+    const DurableSave save(dir / "memories", dir / "floor");
+    for (char c = 0; ::read(ask, &c, 1) == 1 && c != Quit;) {
+      double ms = -1;
+      switch (c) {
+        case Save:
+          ms = cpuMs([&] { save.write(); });
+          break;
+        case Load:
+          ms = cpuMs([&] {
+            std::string utf8;
+            for (const std::string& bytes : loading.replay()) decodeAndSplit(bytes, utf8);
+          });
+          break;
+        case FoodTable: {
+          std::size_t lines = 0;
+          ms = cpuMs([&] {
+            std::string utf8;
+            for (const std::string& bytes : table.replay()) lines += decodeAndSplit(bytes, utf8);
+          });
+          if (lines != static_cast<std::size_t>(foodRows)) ms = -1;
+          break;
+        }
+        default:
+          break;
+      }
+      if (::write(answer, &ms, sizeof ms) != sizeof ms) return;
+    }
+  }
+
+  pid_t pid_ = -1;
+  int ask_ = -1, answer_ = -1;
+};
+
 }  // namespace
 
 void fillBag(GameState& s, int count) {
@@ -257,9 +382,6 @@ void fillBag(GameState& s, int count) {
 }
 
 DataTimings measureData(const fs::path& folder, int bag, int foodRows, int rounds) {
-  // Measured with the allocator set as the game sets it; each floor starts from buffers of its
-  // own, as the game's work does.
-  useGameMemoryPolicy();
   const fs::path dir = folder / ("thl-bench-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "memories");
@@ -282,18 +404,14 @@ DataTimings measureData(const fs::path& folder, int bag, int foodRows, int round
     for (int i = 0; i < 2; ++i)
       if (WriteSave(game, &error) != SaveResult::Saved)
         throw std::runtime_error("save failed: " + error);
-    Calls saving, loading, table;
-    saving.record([&] { WriteSave(game, &error); });
-    GameState loaded;
-    loading.record([&] { ReadSave(game, loaded, &error); });
-    FoodRows rows;
-    table.record([&] { ReadFoodTable(game.path(kFoodTablePath), rows, &error); });
-
+    const FloorProcess floors(dir, bag, foodRows);
+    // The game's work runs with the allocator set as the game sets it.
+    useGameMemoryPolicy();
     for (int i = 0; i < rounds; ++i) {
       SaveResult saved = SaveResult::NotSaved;
       out.save.game.push_back(cpuMs([&] { saved = WriteSave(game, &error); }));
       if (saved != SaveResult::Saved) throw std::runtime_error("save failed: " + error);
-      out.save.floor.push_back(cpuMs([&] { saving.replay(false); }));
+      out.save.floor.push_back(floors.run(FloorProcess::Save));
 
       GameState into;
       bool read = false;
@@ -301,22 +419,14 @@ DataTimings measureData(const fs::path& folder, int bag, int foodRows, int round
       if (!read) throw std::runtime_error("load failed: " + error);
       if (into.BagItemCount != bag || into.BagFoodCount != bag)
         throw std::runtime_error("the saved bag did not come back whole");
-      out.load.floor.push_back(cpuMs([&] {
-        std::string utf8;
-        for (const std::string& bytes : loading.replay()) decodeAndSplit(bytes, utf8);
-      }));
+      out.load.floor.push_back(floors.run(FloorProcess::Load));
 
       FoodRows food;
       out.foodTable.game.push_back(
           cpuMs([&] { read = ReadFoodTable(game.path(kFoodTablePath), food, &error); }));
       if (!read || food.name.size() != static_cast<std::size_t>(foodRows) + 1)
         throw std::runtime_error("food table: " + error);
-      std::size_t lines = 0;
-      out.foodTable.floor.push_back(cpuMs([&] {
-        std::string utf8;
-        for (const std::string& bytes : table.replay()) lines += decodeAndSplit(bytes, utf8);
-      }));
-      if (lines != static_cast<std::size_t>(foodRows)) throw std::runtime_error("floor: rows");
+      out.foodTable.floor.push_back(floors.run(FloorProcess::FoodTable));
     }
   }
 

@@ -6,7 +6,7 @@
 // the change left queued (a late layout, a second paint) is done. Rounds alternate game and floor,
 // so that a busy machine slows both alike. Prints one line per round:
 //   show GAME_MS FLOOR_MS     the screen shown from the camp, both lists filled
-//   eat GAME_MS FLOOR_MS      the first food eaten: both lists written again
+//   eat GAME_MS FLOOR_MS      the first food eaten (the floor removes its row)
 //   scroll GAME_MS FLOOR_MS   the food list scrolled to its end
 // and the processor time of each, as "cpu-show GAME_MS FLOOR_MS" and so on. The game runs in a
 // program folder of its own (the game's data, an empty save folder).
@@ -140,12 +140,15 @@ int main(int argc, char** argv) {
   for (int r = 0; r <= rounds; ++r) {  // round 0 warms up
     fillBag(s);
     const Time show = timed([&] { host.run([&] { game.show(thl::PlayerScreen::kName); }); }, lists);
+    // The food list shows the change (the props' list is written again with the rows it has).
     const Time eat = timed(
         [&] {
           auto* player = game.find<thl::PlayerScreen>(thl::PlayerScreen::kName);
           host.run([player] { player->List1.dblClickRow(0); });
         },
-        lists);
+        [&] {
+          return std::pair{lists().first, nullptr};
+        });
     if (s.BagFoodCount != kBag - 1) {
       std::fprintf(stderr, "the first food was not eaten\n");
       return 1;
@@ -181,12 +184,12 @@ int main(int argc, char** argv) {
           f.window->show();
         },
         floorViews);
-    const Time floorEat = timed(
-        [&] {
-          f.foodRows->setStringList(shown(s.BagFoodName, 1));
-          f.propRows->setStringList(shown(s.BagItemName, 0));
-        },
-        floorViews);
+    // A bare program takes the eaten food's row out of its list; the props stay as they were.
+    const Time floorEat =
+        timed([&] { f.foodRows->removeRow(0); },
+              [&] {
+                return std::pair<QAbstractScrollArea*, QAbstractScrollArea*>{f.foods, nullptr};
+              });
     const Time floorScroll =
         timed([&] { f.foods->verticalScrollBar()->setValue(1 << 30); },
               [&] {
