@@ -18,7 +18,6 @@
 #include "platform/files.h"
 #include "platform/game.h"
 #include "platform/headless_host.h"
-#include "platform/memory.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "player/items.h"
@@ -266,15 +265,15 @@ class DurableSave {
   std::vector<std::pair<std::string, std::string>> files_;
 };
 
-// The floors run in a process of their own, with the allocator as it comes (the game's process
-// sets it as the game does), and take their turns with the game's rounds: the parent asks for one
-// floor by a letter on a pipe and reads back its processor time.
+// The floors run in a process of their own, whose allocator has seen none of the game's work, and
+// take their turns with the game's rounds: the parent asks for one floor by a letter on a pipe and
+// reads back its processor time.
 class FloorProcess {
  public:
   enum Floor : char { Save = 's', Load = 'l', FoodTable = 'f', Quit = 'q' };
 
   // Forks the floors' process; it records the game's file calls in `dir` (whose game has a bag of
-  // `bag` foods and props) on its own, before the game's process sets its allocator.
+  // `bag` foods and props) on its own.
   FloorProcess(const fs::path& dir, int bag, int foodRows) {
     int ask[2], answer[2];
     if (::pipe(ask) != 0 || ::pipe(answer) != 0) throw std::runtime_error("pipe");
@@ -405,8 +404,6 @@ DataTimings measureData(const fs::path& folder, int bag, int foodRows, int round
       if (WriteSave(game, &error) != SaveResult::Saved)
         throw std::runtime_error("save failed: " + error);
     const FloorProcess floors(dir, bag, foodRows);
-    // The game's work runs with the allocator set as the game sets it.
-    useGameMemoryPolicy();
     for (int i = 0; i < rounds; ++i) {
       SaveResult saved = SaveResult::NotSaved;
       out.save.game.push_back(cpuMs([&] { saved = WriteSave(game, &error); }));

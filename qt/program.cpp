@@ -14,7 +14,6 @@
 
 #include "app_setup.h"
 #include "platform/game.h"
-#include "platform/memory.h"
 #include "qt_host.h"
 #include "single_instance.h"
 #include "state/saves.h"
@@ -65,7 +64,6 @@ bool makeOwnProgramFolder(const QString& folder, const QString& from) {
 }
 
 int runProgram(int argc, char** argv, const ProgramHooks& hooks, const QString& folder) {
-  useGameMemoryPolicy();
   std::optional<QApplication> app(std::in_place, argc, argv);
   // A window too large for the monitor would leave controls out of reach: the whole game runs at
   // a scale at which the largest window fits. Qt takes its scale when the application starts.
