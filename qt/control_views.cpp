@@ -633,12 +633,11 @@ int RowsModel::rowCount(const QModelIndex& parent) const {
 QVariant RowsModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || window_.screen() == nullptr) return {};
   const auto row = static_cast<std::size_t>(index.row());
-  const auto& rows = control_.rows();
-  return row < count_ && row < rows.size() ? shownText(rows[row]) : QVariant();
+  return row < count_ && row < control_.rowCount() ? shownText(control_.row(row)) : QVariant();
 }
 
 void RowsModel::take(std::size_t first, std::size_t end, bool all) {
-  const std::size_t n = control_.rows().size();
+  const std::size_t n = control_.rowCount();
   const std::size_t had = count_;
   // Most of the list came or went: one reset is cheaper than announcing the rows one by one.
   if (had == 0 || n == 0 || (n > had ? n - had : had - n) > std::max(n, had) / 2) {

@@ -292,6 +292,7 @@ void QtHost::screenUnloaded(Screen& screen) {
   if (it == windows_.end()) return;
   ScreenWindow* window = it->second;
   windows_.erase(it);
+  if (rowsScreen_ == &screen) rowsScreen_ = nullptr;
   window->detach();
   retire(window);
 }
@@ -307,8 +308,14 @@ void QtHost::controlChanged(Control& control, Prop what) {
 }
 
 void QtHost::rowsChanged(Control& control, std::size_t first, std::size_t end) {
-  auto it = windows_.find(&control.screen());
-  if (it != windows_.end()) it->second->rowsChanged(control, first, end);
+  // A list is written row after row: its window is looked up once for the run.
+  if (rowsScreen_ != &control.screen()) {
+    auto it = windows_.find(&control.screen());
+    if (it == windows_.end()) return;
+    rowsScreen_ = &control.screen();
+    rowsWindow_ = it->second;
+  }
+  rowsWindow_->rowsChanged(control, first, end);
 }
 
 void QtHost::raise(Screen& screen) {

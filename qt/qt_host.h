@@ -124,6 +124,9 @@ class QtHost : public QObject, public Host {
   void firstShown();  // a window or a box is about to be seen: the work that waited for it
 
   std::unordered_map<const Screen*, ScreenWindow*> windows_;
+  // The screen whose list was written last, and its window.
+  const Screen* rowsScreen_ = nullptr;
+  ScreenWindow* rowsWindow_ = nullptr;
   std::unordered_map<const Timer*, QTimer*> timers_;
   std::vector<QPointer<QObject>> retired_;    // waiting for the outermost handler to return
   std::vector<QPointer<QObject>> graveyard_;  // deleteLater was called on these

@@ -2,11 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "platform/game.h"
 #include "platform/screen.h"
 
 namespace thl {
+
+namespace {
+
+// Whether two of a list's texts are alike: the short texts a list shows are compared a word at a
+// time where they lie, with no call (a refilled bag compares thousands of them).
+bool sameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  std::size_t n = a.size();
+  for (; n >= 8; n -= 8, p += 8, q += 8) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, p, 8);
+    std::memcpy(&y, q, 8);
+    if (x != y) return false;
+  }
+  for (; n > 0; --n, ++p, ++q)
+    if (*p != *q) return false;
+  return true;
+}
+
+}  // namespace
 
 int pixelsOf(int twips) {
   return static_cast<int>(std::lround(twips / 15.0));
@@ -101,14 +126,41 @@ void Control::setToolTip(const std::string& t) {
   changed(Prop::Tooltip);
 }
 
-void Control::setRow(std::size_t i, const std::string& text) {
-  if (rows_.size() <= i) {
-    rows_.resize(i + 1);
-  } else if (rows_[i] == text) {
-    return;  // the row shows this already: a list filled again shows only what changed
+std::uint32_t Control::textIndex(const std::string& text) {
+  // A list is filled row after row from a few texts: the ones met last are asked first.
+  for (const std::uint32_t t : recentTexts_)
+    if (sameText(texts_[t], text)) return t;
+  auto at = textOf_.find(text);
+  if (at == textOf_.end()) {
+    // Looked up by the text kept here, which the deque never moves.
+    texts_.push_back(text);
+    at = textOf_.emplace(texts_.back(), static_cast<std::uint32_t>(texts_.size() - 1)).first;
   }
-  rows_[i] = text;
+  recentTexts_[nextRecent_++ % recentTexts_.size()] = at->second;
+  return at->second;
+}
+
+std::vector<std::string> Control::rows() const {
+  std::vector<std::string> all;
+  all.reserve(rowText_.size());
+  for (const std::uint32_t t : rowText_) all.push_back(texts_[t]);
+  return all;
+}
+
+void Control::setRow(std::size_t i, const std::string& text) {
+  std::uint32_t t = 0;                                                     // the blank text
+  if (i < rowText_.size() && sameText(texts_[rowText_[i]], text)) return;  // shown already
+  if (!text.empty()) t = textIndex(text);
+  if (rowText_.size() <= i) rowText_.resize(i + 1, 0);
+  rowText_[i] = t;
   if (screen_.loaded()) screen_.game().host().rowsChanged(*this, i, i + 1);
+}
+
+void Control::dropRow(std::size_t i) {
+  if (i >= rowText_.size()) return;
+  rowText_.erase(rowText_.begin() + static_cast<std::ptrdiff_t>(i));
+  rowText_.push_back(0);
+  if (screen_.loaded()) screen_.game().host().rowsChanged(*this, i, rowText_.size());
 }
 
 void Host::rowsChanged(Control& control, std::size_t /*first*/, std::size_t /*end*/) {
@@ -116,13 +168,16 @@ void Host::rowsChanged(Control& control, std::size_t /*first*/, std::size_t /*en
 }
 
 void Control::clearRows() {
-  rows_.clear();
+  rowText_.clear();
+  textOf_.clear();
+  texts_.assign(1, "");
+  recentTexts_.fill(0);
   listIndex_ = -1;
   changed(Prop::Rows);
 }
 
 void Control::setListIndex(int i) {
-  if (i < -1 || i >= static_cast<int>(rows_.size())) i = -1;
+  if (i < -1 || i >= static_cast<int>(rowText_.size())) i = -1;
   if (listIndex_ == i) return;
   listIndex_ = i;
   changed(Prop::ListIndex);

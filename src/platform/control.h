@@ -3,10 +3,14 @@
 // Positions and sizes are in twips (15 twips = 1 pixel).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/host.h"
@@ -100,12 +104,19 @@ class Control {
   const std::string& toolTip() const { return toolTip_; }
   void setToolTip(const std::string& t);
 
-  // List boxes: rows written by position.
-  const std::vector<std::string>& rows() const { return rows_; }
+  // List boxes: rows written by position. Each text is kept once however many rows show it (a
+  // bag of thousands of the same few foods).
+  std::size_t rowCount() const { return rowText_.size(); }
+  const std::string& row(std::size_t i) const { return texts_[rowText_[i]]; }
+  // Every row's text, in order.
+  std::vector<std::string> rows() const;
   // Writes row i; when the list is shorter, blank rows are added up to it. Every write that
   // changes the list is announced to the front end with the span it changed (Host::rowsChanged);
   // a row written with the text it has changes nothing.
   void setRow(std::size_t i, const std::string& text);
+  // The rows below row i move up one, over it, and the last row is left blank: what writing each
+  // of them with the text of the row below does, in one step (a list is never shortened).
+  void dropRow(std::size_t i);
   void clearRows();
   int listIndex() const { return listIndex_; }  // the selected row, -1 for none
   void setListIndex(int i);
@@ -173,6 +184,8 @@ class Control {
 
  private:
   void changed(Prop what);
+  // Where a text is in texts_, kept there if it is new.
+  std::uint32_t textIndex(const std::string& text);
   void dispatch(const std::function<void()>& handler);
 
   Screen& screen_;
@@ -190,7 +203,11 @@ class Control {
   bool visible_ = true;
   bool enabled_ = true;
   std::string toolTip_;
-  std::vector<std::string> rows_;
+  std::vector<std::uint32_t> rowText_;  // of each row, its text in texts_
+  std::deque<std::string> texts_{""};   // each text once, the blank one first
+  std::unordered_map<std::string_view, std::uint32_t> textOf_;  // where each text is in texts_
+  std::array<std::uint32_t, 8> recentTexts_{};                  // the texts written last
+  std::size_t nextRecent_ = 0;
   int listIndex_ = -1;
   std::string tag_;
   bool multiLine_ = false;

@@ -74,7 +74,7 @@ T entryOf(const std::vector<T>& list, std::size_t i) {
 // The row's text, "" for a row the list does not have.
 const std::string& rowText(const Control& list, std::size_t i) {
   static const std::string kNone;
-  return i < list.rows().size() ? list.rows()[i] : kNone;
+  return i < list.rowCount() ? list.row(i) : kNone;
 }
 
 // The bag entry a double click is on: the selected row when it is below the count.
@@ -208,22 +208,18 @@ bool PlayerScreen::renameCard() {
   return true;
 }
 
-// The freed row and the row of the old last entry are blanked; the refill writes the rest.
+// The freed row and the row of the old last entry are blanked, and the refill writes every entry
+// again: the entries below the freed one each one row up. The rows move up in one step first, so
+// that the refill finds them written already.
 void PlayerScreen::removeFood(std::size_t i) {
-  GameState& s = game().state;
-  const auto last = static_cast<std::size_t>(s.BagFoodCount.value() - 1);
-  List1.setRow(i, "");
-  RemoveFood(s, i);
-  List1.setRow(last, "");
+  RemoveFood(game().state, i);
+  List1.dropRow(i);
   load();
 }
 
 void PlayerScreen::removeProp(std::size_t i) {
-  GameState& s = game().state;
-  const auto last = static_cast<std::size_t>(s.BagItemCount.value() - 1);
-  List2.setRow(i, "");
-  RemoveProp(s, i);
-  List2.setRow(last, "");
+  RemoveProp(game().state, i);
+  List2.dropRow(i);
   load();
 }
 
