@@ -21,6 +21,8 @@
 
 namespace art {
 
+namespace palette = thl::palette;
+
 // A colour with double channels in 0..255, for per-pixel work.
 struct Rgb {
   double r = 0, g = 0, b = 0;

@@ -3,7 +3,7 @@
 // alike.
 #pragma once
 
-namespace palette {
+namespace thl::palette {
 
 struct Shade {
   int r, g, b;
@@ -34,4 +34,4 @@ inline constexpr Shade kMapPaper{206, 180, 134};
 inline constexpr Shade kWeathered{150, 112, 70};
 inline constexpr Shade kInk{56, 36, 26};
 
-}  // namespace palette
+}  // namespace thl::palette
