@@ -33,6 +33,7 @@
 #include "program.h"
 #include "qt_host.h"
 #include "screen_window.h"
+#include "title_shown.h"
 
 namespace {
 
@@ -139,8 +140,7 @@ int main(int argc, char** argv) {
   const int seconds = std::atoi(argv[3]);
   int qtArgc = 1;
   static IdleMeter meter;
-  thl::ProgramHooks hooks;
-  hooks.titleShown = [where, seconds, scratch](thl::QtHost& host, QWidget* titleWindow) {
+  thl::whenTitleShown([where, seconds, scratch](thl::QtHost& host, QWidget* titleWindow) {
     auto* window = static_cast<thl::ScreenWindow*>(titleWindow);
     thl::Game& game = window->screen()->game();
     auto measure = [&host, &game, seconds, scratch] {
@@ -190,6 +190,6 @@ int main(int argc, char** argv) {
       measure();
     });
     poll->start(20);
-  };
-  return thl::runProgram(qtArgc, argv, hooks, folder);
+  });
+  return thl::runProgram(qtArgc, argv, folder);
 }

@@ -34,7 +34,7 @@
 #include "platform/game.h"
 #include "player/items.h"
 #include "player/player_screen.h"
-#include "program.h"
+#include "program_folder.h"
 #include "qt_host.h"
 
 namespace {

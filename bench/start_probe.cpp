@@ -7,7 +7,9 @@
 
 #include "cpu_time.h"
 #include "program.h"
+#include "program_folder.h"
 #include "qt_host.h"
+#include "title_shown.h"
 
 int main(int argc, char** argv) {
   QTemporaryDir folder;
@@ -15,11 +17,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "thl_start_probe: cannot make a program folder\n");
     return 3;
   }
-  thl::ProgramHooks hooks;
-  hooks.titleShown = [](thl::QtHost& host, QWidget*) {
+  thl::whenTitleShown([](thl::QtHost& host, QWidget*) {
     std::printf("shown\nstartcpu %.6f\n", thl::bench::cpuSeconds());
     std::fflush(stdout);
     host.quit();
-  };
-  return thl::runProgram(argc, argv, hooks, folder.path());
+  });
+  return thl::runProgram(argc, argv, folder.path());
 }

@@ -1,12 +1,8 @@
 #include "program.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QEvent>
-#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
-#include <QWidget>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -21,27 +17,6 @@
 namespace thl {
 
 namespace {
-
-// Tells once when a window has been painted.
-class FirstPaint : public QObject {
- public:
-  FirstPaint(QWidget* window, std::function<void()> done)
-      : QObject(window), done_(std::move(done)) {
-    window->installEventFilter(this);
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && done_) {
-      watched->removeEventFilter(this);
-      // Runs after this paint has been delivered.
-      QTimer::singleShot(0, this, [d = std::move(done_)] { d(); });
-      done_ = nullptr;
-    }
-    return false;
-  }
-
- private:
-  std::function<void()> done_;
-};
 
 // Tells the player in a box that the game's texts cannot be drawn; the box's own texts need no
 // Chinese face either.
@@ -58,12 +33,7 @@ void showMissingChineseFace(const QString& notice) {
 
 }  // namespace
 
-bool makeOwnProgramFolder(const QString& folder, const QString& from) {
-  return QFile::link(from + QStringLiteral("/date"), folder + QStringLiteral("/date")) &&
-         QDir(folder).mkdir(QStringLiteral("memories"));
-}
-
-int runProgram(int argc, char** argv, const ProgramHooks& hooks, const QString& folder) {
+int runProgram(int argc, char** argv, const QString& folder) {
   std::optional<QApplication> app(std::in_place, argc, argv);
   // A window too large for the monitor would leave controls out of reach: the whole game runs at
   // a scale at which the largest window fits. Qt takes its scale when the application starts.
@@ -87,10 +57,10 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks, const QString& 
       QTimer::singleShot(0, &host, [notice] { showMissingChineseFace(notice); });
     }
   });
-  return startGame(host, folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder, hooks);
+  return startGame(host, folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
 }
 
-int startGame(QtHost& host, const QString& programFolder, const ProgramHooks& hooks) {
+int startGame(QtHost& host, const QString& programFolder) {
   QStringList looked;
   const QString dataFolder = findDataFolder(programFolder, &looked);
   if (dataFolder.isEmpty()) {
@@ -151,10 +121,6 @@ int startGame(QtHost& host, const QString& programFolder, const ProgramHooks& ho
   if (!host.anyWindowVisible()) {
     std::fprintf(stderr, "tuohuanglu: the title screen could not be shown\n");
     return 1;
-  }
-  if (hooks.titleShown) {
-    if (QWidget* title = host.window(*game.find("登录")))
-      new FirstPaint(title, [&host, title, f = hooks.titleShown] { f(host, title); });
   }
   return QApplication::exec();
 }

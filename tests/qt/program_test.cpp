@@ -15,6 +15,7 @@
 #include "app_setup.h"
 #include "fixture.h"
 #include "platform/files.h"
+#include "title_shown.h"
 
 namespace thl::test {
 namespace {
@@ -117,13 +118,14 @@ class StartGameTest : public ::testing::Test {
   }
   // Runs the game until its title is drawn; the title's window, or null when the game ended first.
   int start(bool* titleShown) {
-    ProgramHooks hooks;
     *titleShown = false;
-    hooks.titleShown = [titleShown](QtHost&, QWidget*) {
+    whenTitleShown([titleShown](QtHost&, QWidget*) {
       *titleShown = true;
       QCoreApplication::exit(0);
-    };
-    return startGame(host, dir.path(), hooks);
+    });
+    const int code = startGame(host, dir.path());
+    whenTitleShown(nullptr);  // a game that ended before its title
+    return code;
   }
 
   QTemporaryDir dir;

@@ -7,7 +7,9 @@
 #include <cstdio>
 
 #include "program.h"
+#include "program_folder.h"
 #include "qt_host.h"
+#include "title_shown.h"
 
 int main(int argc, char** argv) {
   QTemporaryDir folder;
@@ -15,12 +17,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "scale probe: cannot make a program folder\n");
     return 3;
   }
-  thl::ProgramHooks hooks;
-  hooks.titleShown = [](thl::QtHost& host, QWidget* title) {
+  thl::whenTitleShown([](thl::QtHost& host, QWidget* title) {
     const double scale = title->devicePixelRatioF();
     std::printf("%g %gx%g\n", scale, title->width() * scale, title->height() * scale);
     std::fflush(stdout);
     host.quit();
-  };
-  return thl::runProgram(argc, argv, hooks, folder.path());
+  });
+  return thl::runProgram(argc, argv, folder.path());
 }
