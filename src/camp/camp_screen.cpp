@@ -210,7 +210,7 @@ void CampScreen::sleep() {
 
 void CampScreen::statusTick() {
   const GameState& s = game().state;
-  if (status_.refresh(s)) Label2.setCaption(status_.text());
+  Label2.setCaption(status_.of(s));
   if (SleepTime(s.Hour)) {
     Timer3.setEnabled(true);
   } else {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "clock/clock_screen.h"
+#include "clock/status_line.h"
 #include "platform/saturate.h"
 #include "platform/screen.h"
 
@@ -76,7 +76,7 @@ class CampScreen : public Screen {
   void load() override;
 
  private:
-  StatusLineCache status_;  // the status line shown
+  StatusLineText status_;  // the status line shown
   void showPanel(Control& frame);
   void campInformation();
   // The shop panel, from camp level 2: pick a row, read the prop, buy one unit per click.

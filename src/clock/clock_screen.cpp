@@ -167,30 +167,4 @@ void PlaySound(Game& game, const std::string& path) {
   clock->MMControl2.command("play");
 }
 
-const std::string& StatusLineCache::line(const GameState& s) {
-  refresh(s);
-  return line_;
-}
-
-bool StatusLineCache::refresh(const GameState& s) {
-  if (built_ && minuteUnits_ == s.MinuteUnits && minuteTens_ == s.MinuteTens &&
-      hourUnits_ == s.HourUnits && hourTens_ == s.HourTens && day_ == s.Day &&
-      name_ == s.PlayerName)
-    return false;
-  built_ = true;
-  name_ = s.PlayerName;
-  day_ = s.Day;
-  hourTens_ = s.HourTens;
-  hourUnits_ = s.HourUnits;
-  minuteTens_ = s.MinuteTens;
-  minuteUnits_ = s.MinuteUnits;
-  line_ = StatusLine(s);
-  return true;
-}
-
-std::string StatusLine(const GameState& s) {
-  return s.PlayerName + "  生存第" + num(s.Day) + "天   时间：" + num(s.HourTens) +
-         num(s.HourUnits) + ":" + num(s.MinuteTens) + num(s.MinuteUnits);
-}
-
 }  // namespace thl

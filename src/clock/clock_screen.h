@@ -47,23 +47,4 @@ class ClockScreen : public Screen {
 // clock's effects player, cutting off the one still playing. Nothing when sound is off.
 void PlaySound(Game& game, const std::string& path);
 
-// The status line of the camp, map and player screens: name, day and clock,
-// e.g. "小明  生存第1天   时间：08:05".
-std::string StatusLine(const GameState& s);
-
-// The status line of one screen, built anew only when something it shows has changed: it is
-// asked for five times a second and changes once a game minute.
-class StatusLineCache {
- public:
-  const std::string& line(const GameState& s);
-  // Builds the line anew if what it shows has changed; true when it did.
-  bool refresh(const GameState& s);
-  const std::string& text() const { return line_; }
-
- private:
-  std::string name_, line_;
-  long long day_ = 0, hourTens_ = 0, hourUnits_ = 0, minuteTens_ = 0, minuteUnits_ = 0;
-  bool built_ = false;
-};
-
 }  // namespace thl

@@ -87,7 +87,7 @@ MapScreen::MapScreen(Game& game)
   Image2.onClick = [this] { backToCamp(); };
   Image8.onClick = [this] { cabin(); };
   Command1.onClick = [this] { settings(); };
-  Timer1.onTimer = [this] { Label10.setCaption(status_.line(this->game().state)); };
+  Timer1.onTimer = [this] { Label10.setCaption(status_.of(this->game().state)); };
 }
 
 void MapScreen::load() {

@@ -4,7 +4,7 @@
 // line at the top and the settings button.
 #pragma once
 
-#include "clock/clock_screen.h"
+#include "clock/status_line.h"
 #include "platform/screen.h"
 
 namespace thl {
@@ -46,7 +46,7 @@ class MapScreen : public Screen {
   void load() override;
 
  private:
-  StatusLineCache status_;  // the status line shown
+  StatusLineText status_;  // the status line shown
   void backToCamp();
   void settings();
   void cabin();

@@ -44,16 +44,6 @@ long long LevelUpCost(Integer level) {
   return l * l + Integer(3 * l);
 }
 
-const std::string& PlayerScreen::ValueText::text(const char* prefix, long long value,
-                                                 const char* suffix) {
-  if (!built_ || value_ != value) {
-    built_ = true;
-    value_ = value;
-    text_ = prefix + num(value) + suffix;
-  }
-  return text_;
-}
-
 std::string LevelLine(const GameState& s) {
   return "人物等级：" + num(s.Level) + "  经验值：" + num(s.Exp) + "/" + num(LevelUpCost(s.Level));
 }
@@ -133,21 +123,18 @@ void PlayerScreen::refresh() {
   for (Integer* v : {&s.Hunger, &s.Thirst, &s.Health})
     if (*v < 1) *v = 0;
   healthRecovery();
-  Label1.setCaption(status_.line(s));
+  Label1.setCaption(status_.of(s));
   // Written every round (their change events apply the rules), built only when they change.
-  Label3.setCaption(hunger_.text("饥饿值：", s.Hunger, "/1000"));
-  Label4.setCaption(thirst_.text("口渴值：", s.Thirst, "/1000"));
-  Label5.setCaption(health_.text("健康值：", s.Health, "/1000"));
-  Label6.setCaption(power_.text("战斗力：", s.Power));
-  Label7.setCaption(gold_.text("金币：", s.Gold));
-  Label8.setCaption(luck_.text("幸运值：", s.Luck));
-  if (!levelBuilt_ || levelOf_ != s.Level || expOf_ != s.Exp) {
-    levelBuilt_ = true;
-    levelOf_ = s.Level;
-    expOf_ = s.Exp;
-    levelLine_ = LevelLine(s);
-  }
-  Label10.setCaption(levelLine_);
+  const auto of = [](const char* prefix, long long value, const char* suffix = "") {
+    return [=] { return prefix + num(value) + suffix; };
+  };
+  Label3.setCaption(hunger_.of(of("饥饿值：", s.Hunger, "/1000"), s.Hunger));
+  Label4.setCaption(thirst_.of(of("口渴值：", s.Thirst, "/1000"), s.Thirst));
+  Label5.setCaption(health_.of(of("健康值：", s.Health, "/1000"), s.Health));
+  Label6.setCaption(power_.of(of("战斗力：", s.Power), s.Power));
+  Label7.setCaption(gold_.of(of("金币：", s.Gold), s.Gold));
+  Label8.setCaption(luck_.of(of("幸运值：", s.Luck), s.Luck));
+  Label10.setCaption(levelLine_.of([&] { return LevelLine(s); }, s.Level, s.Exp));
 }
 
 // The caption is not written again: a value above 1000 shows once as it was.

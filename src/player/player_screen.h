@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <string>
 
-#include "clock/clock_screen.h"
+#include "clock/status_line.h"
+#include "platform/cached_text.h"
 #include "platform/screen.h"
 #include "state/game_state.h"
 
@@ -47,23 +48,11 @@ class PlayerScreen : public Screen {
   void load() override;
 
  private:
-  // A value's text ("饥饿值：" + value + "/1000"), built anew only when the value changes: the
-  // screen writes its values five times a second.
-  class ValueText {
-   public:
-    const std::string& text(const char* prefix, long long value, const char* suffix = "");
-
-   private:
-    long long value_ = 0;
-    bool built_ = false;
-    std::string text_;
-  };
-
-  StatusLineCache status_;  // the status line shown
-  ValueText hunger_, thirst_, health_, power_, gold_, luck_;
-  std::string levelLine_;  // the level line shown, for levelOf_ and expOf_
-  long long levelOf_ = 0, expOf_ = 0;
-  bool levelBuilt_ = false;
+  // The texts shown, each built anew only when its values change: the screen writes them five
+  // times a second.
+  StatusLineText status_;
+  CachedText<long long> hunger_, thirst_, health_, power_, gold_, luck_;
+  CachedText<long long, long long> levelLine_;  // level and experience
   void refresh();
   void needRule(Control& label, Integer& value);
   void healthRule();
