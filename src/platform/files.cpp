@@ -206,13 +206,6 @@ std::optional<std::vector<std::string>> gbkLines(std::string_view bytes, std::st
   return lines;
 }
 
-std::optional<std::vector<std::string>> readGbkLines(const std::string& path, std::string* error,
-                                                     std::size_t maxLines) {
-  auto bytes = readFileBytes(path, error, maxLines);
-  if (!bytes) return std::nullopt;
-  return gbkLines(*bytes, error);
-}
-
 std::optional<std::string> gbkBytes(const std::vector<std::string>& lines, std::string* error) {
   std::size_t size = 0;
   for (const auto& l : lines) size += l.size() + 2;

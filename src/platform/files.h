@@ -87,11 +87,6 @@ std::vector<std::string_view> textLines(std::string_view text);
 // line is optional. Fails (with the number of the line at fault) on text that is not GBK.
 std::optional<std::vector<std::string>> gbkLines(std::string_view bytes, std::string* error);
 
-// readFileBytes, then gbkLines.
-std::optional<std::vector<std::string>> readGbkLines(
-    const std::string& path, std::string* error,
-    std::size_t maxLines = std::numeric_limits<std::size_t>::max());
-
 // UTF-8 lines as GBK bytes, each ended by CR LF; fails (with the line) on a character GBK cannot
 // hold.
 std::optional<std::string> gbkBytes(const std::vector<std::string>& lines, std::string* error);

@@ -18,17 +18,6 @@ bool isContinuation(unsigned char c) {
   return (c & 0xC0) == 0x80;
 }
 
-// Byte offset of character index n (or the end).
-std::size_t offsetOf(std::string_view s, std::size_t n) {
-  std::size_t i = 0;
-  while (i < s.size() && n > 0) {
-    ++i;
-    while (i < s.size() && isContinuation(static_cast<unsigned char>(s[i]))) ++i;
-    --n;
-  }
-  return i;
-}
-
 // GBK as the system's converter knows it, read once into two tables: every GBK code with the
 // character it stands for, and back. Encoding through the same tables means a text always comes
 // back from GBK unchanged, and converting a whole saved game takes milliseconds.
@@ -124,17 +113,6 @@ std::size_t charCount(std::string_view s) {
   for (unsigned char c : s)
     if (!isContinuation(c)) ++n;
   return n;
-}
-
-std::string charSub(std::string_view s, std::size_t first, std::size_t count) {
-  std::size_t b = offsetOf(s, first);
-  std::size_t e = count == std::string::npos ? s.size() : b + offsetOf(s.substr(b), count);
-  return std::string(s.substr(b, e - b));
-}
-
-std::string charRight(std::string_view s, std::size_t count) {
-  std::size_t n = charCount(s);
-  return count >= n ? std::string(s) : charSub(s, n - count);
 }
 
 bool validUtf8(std::string_view s) {

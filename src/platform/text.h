@@ -11,11 +11,6 @@ namespace thl {
 
 // Number of characters (code points) in a UTF-8 text.
 std::size_t charCount(std::string_view utf8);
-// The characters [first, first + count) of a UTF-8 text (fewer at its end).
-std::string charSub(std::string_view utf8, std::size_t first,
-                    std::size_t count = std::string::npos);
-// The last count characters.
-std::string charRight(std::string_view utf8, std::size_t count);
 bool validUtf8(std::string_view text);
 
 // GBK (code page 936) to UTF-8 and back; nothing when the text cannot be converted. A character

@@ -11,14 +11,8 @@
 namespace thl::test {
 namespace {
 
-TEST(Text, CountsAndCutsCharactersNotBytes) {
-  const std::string s = "拓荒录ab小";
-  EXPECT_EQ(charCount(s), 6u);
-  EXPECT_EQ(charSub(s, 1, 3), "荒录a");
-  EXPECT_EQ(charSub(s, 4), "b小");
-  EXPECT_EQ(charSub(s, 10, 2), "");
-  EXPECT_EQ(charRight(s, 2), "b小");
-  EXPECT_EQ(charRight(s, 99), s);
+TEST(Text, CountsCharactersNotBytes) {
+  EXPECT_EQ(charCount("拓荒录ab小"), 6u);
 }
 
 TEST(Text, GbkRoundTripAndRefusals) {
