@@ -13,8 +13,7 @@
 #include <limits>
 #include <utility>
 
-#include "qt_host.h"
-#include "screen_window.h"
+#include "platform/screen.h"
 
 namespace thl {
 
@@ -319,7 +318,7 @@ bool ClickTracker::doubleClick(QMouseEvent* e) {
 
 // LabelView
 
-LabelView::LabelView(ScreenWindow& window, Control& control, QWidget* parent)
+LabelView::LabelView(ViewWindow& window, Control& control, QWidget* parent)
     : QLabel(parent),
       ControlView(window, control),
       keyboardClickable_((control.onClick || control.onDblClick) && !control.mouseOnly() &&
@@ -338,7 +337,7 @@ LabelView::LabelView(ScreenWindow& window, Control& control, QWidget* parent)
 void LabelView::applyCaption() {
   // A label that takes the focus keeps its text in a document, whose fonts are looked up as the
   // text is set: while the texts wait for the first frame, the caption waits too.
-  if (window_.host().textsHeld()) return;
+  if (textsHeld_) return;
   if (wordWrap() != control_.wordWrap()) setWordWrap(control_.wordWrap());
   const QString shown = shownText(control_.caption());
   keepClearOfNeighbour(shown);
@@ -351,7 +350,7 @@ void LabelView::applyFont() {
 }
 
 void LabelView::keepClearOfNeighbour(const QString& shown) {
-  if (window_.host().textsHeld()) return;
+  if (textsHeld_) return;
   constexpr qreal kGap = 3;     // pixels between the last character's ink and the box
   constexpr qreal kCloser = 2;  // pixels a pair of characters may move closer, at the most
   QFont f = font();
@@ -391,7 +390,7 @@ void LabelView::applyColors() {
 }
 
 void LabelView::paintEvent(QPaintEvent* e) {
-  if (window_.host().textsHeld()) return;  // the first frame is drawn without its texts
+  if (textsHeld_) return;  // the first frame is drawn without its texts
   // The labels are sized for faces that set a line about 1.1 em high, as the AR PL faces do. Many
   // Chinese faces (Noto CJK, Droid Sans Fallback, WenQuanYi) set a much taller line, which would
   // push the characters below the bottom of the label: their lines are set as close as those
@@ -482,7 +481,7 @@ void LabelView::keyPressEvent(QKeyEvent* e) {
   }
   e->accept();
   if (e->isAutoRepeat()) return;  // a key held down clicks once
-  window_.host().useKeyboardCues();
+  window_.keysUsed();
   window()->setAttribute(Qt::WA_KeyboardFocusChange);
   showFocusMark(true);
   activate();
@@ -491,7 +490,7 @@ void LabelView::keyPressEvent(QKeyEvent* e) {
 void LabelView::focusInEvent(QFocusEvent* e) {
   QLabel::focusInEvent(e);
   const bool tabbed = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
-  if (tabbed) window_.host().useKeyboardCues();
+  if (tabbed) window_.keysUsed();
   showFocusMark(tabbed || window()->testAttribute(Qt::WA_KeyboardFocusChange));
 }
 
@@ -517,7 +516,7 @@ void LabelView::showFocusMark(bool show) {
 
 // ImageView
 
-ImageView::ImageView(ScreenWindow& window, Control& control, QWidget* parent)
+ImageView::ImageView(ViewWindow& window, Control& control, QWidget* parent)
     : LabelView(window, control, parent) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
@@ -563,7 +562,7 @@ void ImageView::decode() {
 
 // ShapeView
 
-ShapeView::ShapeView(ScreenWindow& window, Control& control, QWidget* parent)
+ShapeView::ShapeView(ViewWindow& window, Control& control, QWidget* parent)
     : QWidget(parent), ControlView(window, control) {
   // A shape nobody listens to lets clicks through to what lies below it.
   if (!control.onClick && !control.onDblClick) setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -593,7 +592,7 @@ void ShapeView::mouseDoubleClickEvent(QMouseEvent* e) {
 
 // ButtonView
 
-ButtonView::ButtonView(ScreenWindow& window, Control& control, QWidget* parent)
+ButtonView::ButtonView(ViewWindow& window, Control& control, QWidget* parent)
     : QPushButton(parent), ControlView(window, control) {
   setAutoDefault(false);
   connect(this, &QPushButton::clicked, this, [this] { trigger(&Control::click); });
@@ -665,7 +664,7 @@ void RowsModel::take(std::size_t first, std::size_t end, bool all) {
 
 // ListView
 
-ListView::ListView(ScreenWindow& window, Control& control, QWidget* parent)
+ListView::ListView(ViewWindow& window, Control& control, QWidget* parent)
     : QListView(parent),
       ControlView(window, control),
       model_(new RowsModel(window, control, this)) {
@@ -686,12 +685,6 @@ void ListView::applyColors() {
   setPalette(p);
 }
 
-void ListView::defer() {
-  if (pending_) return;
-  pending_ = true;
-  window_.host().flushLater(*this);
-}
-
 void ListView::applyRowsWritten(std::size_t first, std::size_t end) {
   if (writtenFirst_ == writtenEnd_) {
     writtenFirst_ = first;
@@ -700,12 +693,12 @@ void ListView::applyRowsWritten(std::size_t first, std::size_t end) {
     writtenFirst_ = std::min(writtenFirst_, first);
     writtenEnd_ = std::max(writtenEnd_, end);
   }
-  defer();
+  pending_ = true;
 }
 
 void ListView::applyRows() {
   all_ = true;
-  defer();
+  pending_ = true;
 }
 
 void ListView::flush() {
@@ -779,7 +772,7 @@ void ListView::keyPressEvent(QKeyEvent* e) {
 
 // LineView
 
-LineView::LineView(ScreenWindow& window, Control& control, QWidget* parent)
+LineView::LineView(ViewWindow& window, Control& control, QWidget* parent)
     : QLineEdit(parent), ControlView(window, control) {
   setReadOnly(control.readOnly());
   setFrame(true);
@@ -803,7 +796,7 @@ void LineView::applyColors() {
 
 // TextView
 
-TextView::TextView(ScreenWindow& window, Control& control, QWidget* parent)
+TextView::TextView(ViewWindow& window, Control& control, QWidget* parent)
     : QPlainTextEdit(parent), ControlView(window, control) {
   setReadOnly(control.readOnly());
   if (control.readOnly()) setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -833,7 +826,7 @@ void TextView::applyColors() {
 
 // FrameView
 
-FrameView::FrameView(ScreenWindow& window, Control& control, QWidget* parent)
+FrameView::FrameView(ViewWindow& window, Control& control, QWidget* parent)
     : QGroupBox(parent), ControlView(window, control) {}
 
 void FrameView::applyCaption() {
@@ -854,7 +847,7 @@ void FrameView::applyColors() {
 
 // CheckView
 
-CheckView::CheckView(ScreenWindow& window, Control& control, QWidget* parent)
+CheckView::CheckView(ViewWindow& window, Control& control, QWidget* parent)
     : QCheckBox(parent), ControlView(window, control) {
   setBackgroundRole(QPalette::Window);  // a check box's back is the window's, not a button's
   connect(this, &QCheckBox::clicked, this, [this] { trigger(&Control::toggle); });
@@ -889,7 +882,7 @@ void CheckView::applyValue() {
   setChecked(control_.value() != 0);
 }
 
-ControlView* createView(ScreenWindow& window, Control& control, QWidget* parent) {
+ControlView* createView(ViewWindow& window, Control& control, QWidget* parent) {
   switch (control.kind()) {
     case ControlKind::Label:
       return new LabelView(window, control, parent);

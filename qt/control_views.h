@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "platform/control.h"
@@ -23,7 +24,7 @@ class QFocusFrame;
 
 namespace thl {
 
-class ScreenWindow;
+class Screen;
 
 // Twips to pixels (15 twips = 1 pixel), rounded to the nearest pixel.
 int pixels(int twips);
@@ -41,9 +42,27 @@ void forgetPicture(const std::string& path, qreal ratio);
 // application's default face when it names none), its size in points and weight.
 QFont fontOf(const Control& control);
 
+// What a control's view needs of the window it lies in.
+class ViewWindow {
+ public:
+  // The screen, or null once it has been unloaded.
+  virtual Screen* screen() const = 0;
+  // The widget of a control of the same screen, or null.
+  virtual QWidget* view(const Control& control) const = 0;
+  // Runs a core call for one of its widgets (an event of a control), if the screen is loaded.
+  virtual void dispatch(const std::function<void()>& call) = 0;
+  // A picture file was decoded for the window: it stays decoded while the window is loaded.
+  virtual void pictureShown(const std::string& path) = 0;
+  // The player moved the focus or pressed a control with the keys.
+  virtual void keysUsed() = 0;
+
+ protected:
+  ~ViewWindow() = default;
+};
+
 class ControlView {
  public:
-  ControlView(ScreenWindow& window, Control& control) : window_(window), control_(control) {}
+  ControlView(ViewWindow& window, Control& control) : window_(window), control_(control) {}
   virtual ~ControlView() = default;
   ControlView(const ControlView&) = delete;
   ControlView& operator=(const ControlView&) = delete;
@@ -55,10 +74,18 @@ class ControlView {
   void applyAll();
   // Rows [first, end) of a list were written.
   virtual void applyRowsWritten(std::size_t /*first*/, std::size_t /*end*/) { apply(Prop::Rows); }
-  // Shows the changes that were collected for later (the rows of a list).
+  // Whether changes wait to be shown by flush() (the rows of a list): its window collects such
+  // views, and the host shows them when the handler that made the changes returns.
+  virtual bool waiting() const { return false; }
+  // Shows the changes that were collected for later.
   virtual void flush() {}
-  // The texts are drawn from now on (they wait for the first frame at start-up).
-  virtual void textsShown() {}
+  // Texts wait for the first frame at start-up: its window holds them before it applies anything,
+  // and says when they are drawn.
+  void holdTexts() { textsHeld_ = true; }
+  void showTexts() {
+    textsHeld_ = false;
+    textsShown();
+  }
   // Buttons, lists, text boxes, frames and check boxes are drawn above labels, images and
   // shapes.
   bool drawnAbove() const;
@@ -80,9 +107,13 @@ class ControlView {
   virtual void applyPicture() {}
   virtual void applyValue() {}
 
-  ScreenWindow& window_;
+  // The texts are drawn from now on.
+  virtual void textsShown() {}
+
+  ViewWindow& window_;
   Control& control_;
   bool toldToReaders_ = true;
+  bool textsHeld_ = false;
 };
 
 // Left button clicks and double clicks of a label, an image or a shape: a press and release over
@@ -105,7 +136,7 @@ class ClickTracker {
 // A secret of the mouse (the title's eyes) and a window's heading are left to the mouse.
 class LabelView : public QLabel, public ControlView {
  public:
-  LabelView(ScreenWindow& window, Control& control, QWidget* parent);
+  LabelView(ViewWindow& window, Control& control, QWidget* parent);
   QWidget* widget() override { return this; }
   // Clicked with the keys and by a screen reader: it has a click or a double click, and it is
   // not for the mouse alone.
@@ -114,9 +145,9 @@ class LabelView : public QLabel, public ControlView {
   bool heading() const { return heading_; }
   // Its click, or its double click when it has only that.
   void activate();
-  void textsShown() override { applyCaption(); }
 
  protected:
+  void textsShown() override { applyCaption(); }
   void applyCaption() override;
   void applyColors() override;
   void applyFont() override;
@@ -153,7 +184,7 @@ class LabelView : public QLabel, public ControlView {
 // decoded only when the image is on screen.
 class ImageView : public LabelView {
  public:
-  ImageView(ScreenWindow& window, Control& control, QWidget* parent);
+  ImageView(ViewWindow& window, Control& control, QWidget* parent);
 
  protected:
   void applyCaption() override {}
@@ -174,7 +205,7 @@ class ImageView : public LabelView {
 // A filled circle in the control's back colour, centred in its rectangle.
 class ShapeView : public QWidget, public ControlView {
  public:
-  ShapeView(ScreenWindow& window, Control& control, QWidget* parent);
+  ShapeView(ViewWindow& window, Control& control, QWidget* parent);
   QWidget* widget() override { return this; }
 
  protected:
@@ -190,7 +221,7 @@ class ShapeView : public QWidget, public ControlView {
 
 class ButtonView : public QPushButton, public ControlView {
  public:
-  ButtonView(ScreenWindow& window, Control& control, QWidget* parent);
+  ButtonView(ViewWindow& window, Control& control, QWidget* parent);
   QWidget* widget() override { return this; }
 
  protected:
@@ -203,7 +234,7 @@ class ButtonView : public QPushButton, public ControlView {
 // copy), of which the view knows the count it was last told.
 class RowsModel : public QAbstractListModel {
  public:
-  RowsModel(const ScreenWindow& window, const Control& control, QObject* parent)
+  RowsModel(const ViewWindow& window, const Control& control, QObject* parent)
       : QAbstractListModel(parent), window_(window), control_(control) {}
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -214,20 +245,21 @@ class RowsModel : public QAbstractListModel {
   void take(std::size_t first, std::size_t end, bool all);
 
  private:
-  const ScreenWindow& window_;
+  const ViewWindow& window_;
   const Control& control_;
   std::size_t count_ = 0;  // the rows the view knows of
 };
 
 // A list box. Rows written by the game are shown in one go when the handler that wrote them
-// returns (through QtHost::flushLater), so filling a list costs one pass over it.
+// returns (its window gathers the lists that wait), so filling a list costs one pass over it.
 class ListView : public QListView, public ControlView {
  public:
-  ListView(ScreenWindow& window, Control& control, QWidget* parent);
+  ListView(ViewWindow& window, Control& control, QWidget* parent);
   QWidget* widget() override { return this; }
   RowsModel& rows() { return *model_; }
 
   void applyRowsWritten(std::size_t first, std::size_t end) override;
+  bool waiting() const override { return pending_; }
   void flush() override;
 
  protected:
@@ -240,8 +272,6 @@ class ListView : public QListView, public ControlView {
   void mousePressEvent(QMouseEvent* e) override;
 
  private:
-  void defer();
-
   RowsModel* model_;
   bool pending_ = false;  // changes wait for flush()
   bool all_ = false;      // every row may have changed, or the list was cleared
@@ -253,7 +283,7 @@ class ListView : public QListView, public ControlView {
 // A single-line text box.
 class LineView : public QLineEdit, public ControlView {
  public:
-  LineView(ScreenWindow& window, Control& control, QWidget* parent);
+  LineView(ViewWindow& window, Control& control, QWidget* parent);
   QWidget* widget() override { return this; }
 
  protected:
@@ -264,7 +294,7 @@ class LineView : public QLineEdit, public ControlView {
 // A multi-line text box.
 class TextView : public QPlainTextEdit, public ControlView {
  public:
-  TextView(ScreenWindow& window, Control& control, QWidget* parent);
+  TextView(ViewWindow& window, Control& control, QWidget* parent);
   QWidget* widget() override { return this; }
 
  protected:
@@ -277,7 +307,7 @@ class TextView : public QPlainTextEdit, public ControlView {
 
 class FrameView : public QGroupBox, public ControlView {
  public:
-  FrameView(ScreenWindow& window, Control& control, QWidget* parent);
+  FrameView(ViewWindow& window, Control& control, QWidget* parent);
   QWidget* widget() override { return this; }
 
  protected:
@@ -288,7 +318,7 @@ class FrameView : public QGroupBox, public ControlView {
 // A check box whose mark follows the control's value; the player's click toggles the control.
 class CheckView : public QCheckBox, public ControlView {
  public:
-  CheckView(ScreenWindow& window, Control& control, QWidget* parent);
+  CheckView(ViewWindow& window, Control& control, QWidget* parent);
   QWidget* widget() override { return this; }
 
  protected:
@@ -300,6 +330,6 @@ class CheckView : public QCheckBox, public ControlView {
 };
 
 // The widget for a control, a child of parent.
-ControlView* createView(ScreenWindow& window, Control& control, QWidget* parent);
+ControlView* createView(ViewWindow& window, Control& control, QWidget* parent);
 
 }  // namespace thl

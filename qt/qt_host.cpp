@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "accessible.h"
 #include "control_views.h"
 #include "platform/game.h"
 #include "platform/screen.h"
@@ -60,13 +61,11 @@ int boxWidth(const QString& title) {
   return std::max(kBoxMinWidth, QFontMetrics(font).horizontalAdvance(title) + 120);
 }
 
-QtHost::Anchor anchorOf(const QWidget& window) {
-  return {window.geometry(), frameMargins(window)};
-}
-
 }  // namespace
 
 QtHost::QtHost() : audio_(AudioEngine::acquire()) {
+  static const bool accessible = (installGameAccessibility(), true);  // before the first window
+  (void)accessible;
   // Some screens switch between a few pictures many times a second: keep them all decoded.
   if (QPixmapCache::cacheLimit() < 64 * 1024) QPixmapCache::setCacheLimit(64 * 1024);
 }
@@ -121,6 +120,11 @@ void QtHost::settle() {
   }
 }
 
+void QtHost::useKeyboardCues() {
+  if (std::exchange(keyboardCues_, true)) return;
+  for (auto& [screen, window] : windows_) window->useKeyboardCues();
+}
+
 void QtHost::holdTextsUntilFirstFrame(std::function<void()> beforeTexts) {
   textsHeld_ = true;
   beforeTexts_ = std::move(beforeTexts);
@@ -143,8 +147,8 @@ void QtHost::firstFrameShown() {
   for (auto& [screen, window] : windows_) window->textsShown();
 }
 
-void QtHost::flushLater(ControlView& view) {
-  unflushed_.emplace_back(view.widget(), &view);
+void QtHost::flushLater(ScreenWindow& window) {
+  unflushed_.emplace_back(&window);
   if (depth_ > 0 || flushPosted_) return;  // a handler runs: shown when it returns
   flushPosted_ = true;
   QMetaObject::invokeMethod(
@@ -157,10 +161,10 @@ void QtHost::flushLater(ControlView& view) {
 }
 
 void QtHost::flushViews() {
-  const auto views = std::move(unflushed_);
+  const auto windows = std::move(unflushed_);
   unflushed_.clear();
-  for (const auto& [widget, view] : views)
-    if (widget) view->flush();
+  for (const QPointer<ScreenWindow>& window : windows)
+    if (window) window->showWaitingChanges();
 }
 
 Answer QtHost::messageBox(const std::string& text, const std::string& title, Buttons buttons) {
@@ -281,9 +285,18 @@ void QtHost::giveBackMemoryLater() {
 
 void QtHost::screenLoaded(Screen& screen) {
   giveBackMemoryLater();
-  auto* window = new ScreenWindow(*this, screen);
+  auto* window = new ScreenWindow(screen, textsHeld_, keyboardCues_);
   windows_[&screen] = window;
-  window->sync();
+  connect(window, &ScreenWindow::keyboardUsed, this, &QtHost::useKeyboardCues);
+  connect(window, &ScreenWindow::eventRaised, this, &QtHost::run);
+  connect(window, &ScreenWindow::closeRequested, this, &QtHost::closeRequested);
+  connect(window, &ScreenWindow::going, this, &QtHost::windowGoing);
+  // After the paint has been delivered.
+  connect(window, &ScreenWindow::firstPainted, this, &QtHost::firstFrameShown,
+          Qt::QueuedConnection);
+  if (quitting_) window->endShowing();
+  if (window->changesWaiting()) flushLater(*window);
+  window->sync(anchor());
 }
 
 void QtHost::screenUnloaded(Screen& screen) {
@@ -299,12 +312,14 @@ void QtHost::screenUnloaded(Screen& screen) {
 
 void QtHost::screenChanged(Screen& screen) {
   auto it = windows_.find(&screen);
-  if (it != windows_.end()) it->second->sync();
+  if (it == windows_.end()) return;
+  ScreenWindow* window = it->second;
+  window->sync(window->placed() ? std::nullopt : anchor());
 }
 
 void QtHost::controlChanged(Control& control, Prop what) {
   auto it = windows_.find(&control.screen());
-  if (it != windows_.end()) it->second->controlChanged(control, what);
+  if (it != windows_.end() && it->second->controlChanged(control, what)) flushLater(*it->second);
 }
 
 void QtHost::rowsChanged(Control& control, std::size_t first, std::size_t end) {
@@ -315,7 +330,7 @@ void QtHost::rowsChanged(Control& control, std::size_t first, std::size_t end) {
     rowsScreen_ = &control.screen();
     rowsWindow_ = it->second;
   }
-  rowsWindow_->rowsChanged(control, first, end);
+  if (rowsWindow_->rowsChanged(control, first, end)) flushLater(*rowsWindow_);
 }
 
 void QtHost::raise(Screen& screen) {
@@ -330,7 +345,7 @@ double QtHost::random() {
 void QtHost::quit() {
   if (quitting_) return;
   quitting_ = true;
-  for (auto& [screen, window] : windows_) window->hide();
+  for (auto& [screen, window] : windows_) window->endShowing();
   // Open boxes too: their event loops end with them.
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible()) w->hide();
@@ -394,13 +409,13 @@ std::optional<QtHost::Anchor> QtHost::anchor() const {
   return lastGone_;
 }
 
-void QtHost::windowGoing(const ScreenWindow& window) {
+void QtHost::windowGoing(const ScreenWindow* window) {
   windowWent_ = true;
-  if (window.isVisible() && !window.opensBeside()) lastGone_ = anchorOf(window);
+  if (window->isVisible() && !window->opensBeside()) lastGone_ = anchorOf(*window);
 }
 
-void QtHost::closeRequested(ScreenWindow& window) {
-  Screen* screen = window.screen();
+void QtHost::closeRequested(ScreenWindow* window) {
+  Screen* screen = window->screen();
   if (screen == nullptr || quitting_) return;
   auto keep = screen->shared_from_this();
   switch (screen->closeAction()) {

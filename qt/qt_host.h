@@ -6,10 +6,8 @@
 // game at once, and deleted (with deleteLater) only after the outermost handler has returned.
 #pragma once
 
-#include <QMargins>
 #include <QObject>
 #include <QPointer>
-#include <QRect>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +16,7 @@
 
 #include "platform/host.h"
 #include "platform/random.h"
+#include "screen_window.h"
 
 class QTimer;
 class QWidget;
@@ -26,9 +25,7 @@ namespace thl {
 
 class AudioEngine;
 class Control;
-class ControlView;
 class Screen;
-class ScreenWindow;
 class Timer;
 
 class QtHost : public QObject, public Host {
@@ -77,7 +74,7 @@ class QtHost : public QObject, public Host {
   // The player moves around with the keys: from now on every window marks where the keyboard's
   // focus is.
   bool keyboardCues() const { return keyboardCues_; }
-  void useKeyboardCues() { keyboardCues_ = true; }
+  void useKeyboardCues();
   // Texts are not drawn until the first window's first frame is on the screen; then `beforeTexts`
   // runs (the rest of the font work) and every window draws its texts.
   void holdTextsUntilFirstFrame(std::function<void()> beforeTexts);
@@ -90,16 +87,8 @@ class QtHost : public QObject, public Host {
 
   // Runs a call into the game (an event of a control or a timer).
   void run(const std::function<void()>& call);
-  // The player closed a window with the window manager.
-  void closeRequested(ScreenWindow& window);
-  // A window was shown: its place in the order of showing.
-  long long nextShownSerial() { return ++shownSerial_; }
 
-  // A view has changes to show later (rows of a list): they are shown once, when the outermost
-  // handler returns, before a box opens, or from the event loop for a change made outside any
-  // handler.
-  void flushLater(ControlView& view);
-  // Shows every change collected so far.
+  // Shows every change the windows collected so far.
   void flushViews();
 
   // Where a window that opens now is centred: the game window shown last that is still visible,
@@ -107,13 +96,8 @@ class QtHost : public QObject, public Host {
   // A tool window beside another (the console) is never one: the screens open where the screen
   // before them was, whether the console was shown, moved or closed since. Its own area (without
   // the window manager's frame), and that frame when it had one.
-  struct Anchor {
-    QRect client;
-    QMargins frame;
-  };
+  using Anchor = WindowAnchor;
   std::optional<Anchor> anchor() const;
-  // A visible window is being hidden or unloaded: the next window opens where it was.
-  void windowGoing(const ScreenWindow& window);
 
  private:
   class Depth;
@@ -122,6 +106,14 @@ class QtHost : public QObject, public Host {
   void settle();
   QWidget* dialogParent() const;
   void firstShown();  // a window or a box is about to be seen: the work that waited for it
+  // The player closed a window with the window manager or Esc.
+  void closeRequested(ScreenWindow* window);
+  // A visible window is being hidden or unloaded: the next window opens where it was.
+  void windowGoing(const ScreenWindow* window);
+  // A window has changes to show later (rows of a list): they are shown once, when the outermost
+  // handler returns, before a box opens, or from the event loop for a change made outside any
+  // handler.
+  void flushLater(ScreenWindow& window);
 
   std::unordered_map<const Screen*, ScreenWindow*> windows_;
   // The screen whose list was written last, and its window.
@@ -130,8 +122,8 @@ class QtHost : public QObject, public Host {
   std::unordered_map<const Timer*, QTimer*> timers_;
   std::vector<QPointer<QObject>> retired_;    // waiting for the outermost handler to return
   std::vector<QPointer<QObject>> graveyard_;  // deleteLater was called on these
-  // Views with changes waiting, each once; the widget tells whether the view still exists.
-  std::vector<std::pair<QPointer<QWidget>, ControlView*>> unflushed_;
+  // Windows with changes waiting, each once.
+  std::vector<QPointer<ScreenWindow>> unflushed_;
   bool flushPosted_ = false;
   std::optional<Anchor> lastGone_;
   int depth_ = 0;
@@ -147,7 +139,6 @@ class QtHost : public QObject, public Host {
   std::function<void()> quitAction_;
   std::shared_ptr<AudioEngine> audio_;
   Random rng_;
-  long long shownSerial_ = 0;
 };
 
 }  // namespace thl

@@ -7,14 +7,19 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QTimer>
 #include <algorithm>
 
-#include "accessible.h"
-#include "qt_host.h"
-#include "sdl_audio.h"
-
 namespace thl {
+
+namespace {
+
+// The order in which the game's windows were shown or brought to the front.
+long long nextSerial() {
+  static long long last = 0;
+  return ++last;
+}
+
+}  // namespace
 
 QMargins frameMargins(const QWidget& window) {
   const QRect inner = window.geometry(), outer = window.frameGeometry();
@@ -22,13 +27,16 @@ QMargins frameMargins(const QWidget& window) {
           outer.bottom() - inner.bottom()};
 }
 
-ScreenWindow::ScreenWindow(QtHost& host, Screen& screen)
+WindowAnchor anchorOf(const QWidget& window) {
+  return {window.geometry(), frameMargins(window)};
+}
+
+ScreenWindow::ScreenWindow(Screen& screen, bool textsHeld, bool keyboardCues)
     : QWidget(nullptr, Qt::Window),
-      host_(host),
       screen_(&screen),
+      textsHeld_(textsHeld),
+      keyboardCues_(keyboardCues),
       opensBeside_(screen.opensBeside()) {
-  static const bool accessible = (installGameAccessibility(), true);  // before the first window
-  (void)accessible;
   setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every pixel
   setAttribute(Qt::WA_QuitOnClose, false);
   setAccessibleName(QString::fromStdString(screen.accessibleName()));
@@ -53,6 +61,7 @@ void ScreenWindow::build() {
       if (it != views_.end()) parent = it->second->widget();
     }
     ControlView* v = createView(*this, *c, parent);
+    if (textsHeld_) v->holdTexts();
     views_[c.get()] = v;
     order.push_back(v);
   }
@@ -60,7 +69,10 @@ void ScreenWindow::build() {
   // above every label, image and shape.
   for (ControlView* v : order)
     if (v->drawnAbove()) v->widget()->raise();
-  for (ControlView* v : order) v->applyAll();
+  for (ControlView* v : order) {
+    v->applyAll();
+    noteWaiting(*v, false);
+  }
 }
 
 void ScreenWindow::detach() {
@@ -70,9 +82,15 @@ void ScreenWindow::detach() {
   pictures_.clear();
   screen_ = nullptr;
   views_.clear();
+  waiting_.clear();
 }
 
-void ScreenWindow::sync() {
+void ScreenWindow::endShowing() {
+  ending_ = true;
+  hide();
+}
+
+void ScreenWindow::sync(const std::optional<WindowAnchor>& anchor) {
   if (screen_ == nullptr) return;
   const Screen& s = *screen_;
   const QString title = QString::fromStdString(s.caption());
@@ -84,7 +102,7 @@ void ScreenWindow::sync() {
     update();
   }
   if (isEnabled() != s.enabled()) setEnabled(s.enabled());
-  const bool show = s.visible() && !host_.quitRequested();
+  const bool show = s.visible() && !ending_;
   if (show == isVisible()) return;
   if (!show) {
     hideAndRemember();
@@ -92,15 +110,17 @@ void ScreenWindow::sync() {
   }
   if (!placed_) {
     placed_ = true;
-    place();
+    place(anchor);
   }
-  shownSerial_ = host_.nextShownSerial();
+  shownSerial_ = nextSerial();
   // A player who moves around with the keys sees the focus marked in the new window at once.
   const QWidget* active = QApplication::activeWindow();
-  if (active != nullptr && active->testAttribute(Qt::WA_KeyboardFocusChange))
-    host_.useKeyboardCues();
+  if (active != nullptr && active->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    keyboardCues_ = true;
+    emit keyboardUsed();
+  }
   QWidget::show();  // which clears the window's keyboard cues
-  if (host_.keyboardCues()) setAttribute(Qt::WA_KeyboardFocusChange);
+  if (keyboardCues_) setAttribute(Qt::WA_KeyboardFocusChange);
   QWidget::raise();
   activateWindow();
   if (const Control* first = s.initialFocus())
@@ -108,13 +128,12 @@ void ScreenWindow::sync() {
 }
 
 void ScreenWindow::hideAndRemember() {
-  if (testAttribute(Qt::WA_KeyboardFocusChange)) host_.useKeyboardCues();
-  host_.windowGoing(*this);
+  if (testAttribute(Qt::WA_KeyboardFocusChange)) emit keyboardUsed();
+  emit going(this);
   hide();
 }
 
-void ScreenWindow::place() {
-  const std::optional<QtHost::Anchor> anchor = host_.anchor();
+void ScreenWindow::place(const std::optional<WindowAnchor>& anchor) {
   QScreen* display = anchor ? QGuiApplication::screenAt(anchor->client.center()) : nullptr;
   if (display == nullptr) display = QGuiApplication::primaryScreen();
   if (display == nullptr) return;
@@ -152,23 +171,43 @@ void ScreenWindow::place() {
 
 void ScreenWindow::bringToFront() {
   if (screen_ == nullptr || !isVisible()) return;
-  shownSerial_ = host_.nextShownSerial();
+  shownSerial_ = nextSerial();
   QWidget::raise();
   activateWindow();
 }
 
-void ScreenWindow::controlChanged(Control& control, Prop what) {
+bool ScreenWindow::controlChanged(Control& control, Prop what) {
   auto it = views_.find(&control);
-  if (it != views_.end()) it->second->apply(what);
+  if (it == views_.end()) return false;
+  ControlView& v = *it->second;
+  const bool was = v.waiting();
+  v.apply(what);
+  return noteWaiting(v, was);
 }
 
-void ScreenWindow::rowsChanged(Control& control, std::size_t first, std::size_t end) {
+bool ScreenWindow::rowsChanged(Control& control, std::size_t first, std::size_t end) {
   auto it = views_.find(&control);
-  if (it != views_.end()) it->second->applyRowsWritten(first, end);
+  if (it == views_.end()) return false;
+  ControlView& v = *it->second;
+  const bool was = v.waiting();
+  v.applyRowsWritten(first, end);
+  return noteWaiting(v, was);
+}
+
+bool ScreenWindow::noteWaiting(ControlView& view, bool wasWaiting) {
+  if (wasWaiting || !view.waiting()) return false;
+  waiting_.push_back(&view);
+  return waiting_.size() == 1;
+}
+
+void ScreenWindow::showWaitingChanges() {
+  const auto views = std::move(waiting_);
+  waiting_.clear();
+  for (ControlView* v : views) v->flush();
 }
 
 void ScreenWindow::textsShown() {
-  for (const auto& [control, view] : views_) view->textsShown();
+  for (const auto& [control, view] : views_) view->showTexts();
   update();
 }
 
@@ -178,8 +217,8 @@ QWidget* ScreenWindow::view(const Control& control) const {
 }
 
 void ScreenWindow::dispatch(const std::function<void()>& call) {
-  if (screen_ == nullptr || host_.quitRequested()) return;
-  host_.run(call);
+  if (screen_ == nullptr || ending_) return;
+  emit eventRaised(call);
 }
 
 void ScreenWindow::paintEvent(QPaintEvent* e) {
@@ -189,7 +228,7 @@ void ScreenWindow::paintEvent(QPaintEvent* e) {
     background_ = loadPicture(picturePath_, backgroundRatio_);
     pictureShown(picturePath_);
     // The first window is being drawn: sound and texts can start now without delaying it.
-    QTimer::singleShot(0, &host_, [h = &host_] { h->firstFrameShown(); });
+    emit firstPainted();
   } else if (backgroundRatio_ != devicePixelRatioF()) {
     // Moved to a monitor of another scale: the picture for its pixels.
     backgroundRatio_ = devicePixelRatioF();
@@ -224,7 +263,7 @@ void ScreenWindow::keyPressEvent(QKeyEvent* e) {
     if (button != nullptr)
       dispatch([button] { button->click(); });
     else
-      host_.closeRequested(*this);
+      emit closeRequested(this);
     return;
   }
   QWidget::keyPressEvent(e);
@@ -232,7 +271,7 @@ void ScreenWindow::keyPressEvent(QKeyEvent* e) {
 
 void ScreenWindow::closeEvent(QCloseEvent* e) {
   e->ignore();  // the game decides; the window goes only when its screen is unloaded
-  if (screen_ != nullptr) host_.closeRequested(*this);
+  if (screen_ != nullptr) emit closeRequested(this);
 }
 
 }  // namespace thl

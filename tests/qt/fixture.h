@@ -104,9 +104,9 @@ class RealGameTest : public ::testing::Test {
 
   QtHost host;
   Game game{host, THL_APP_DIR};
-#endif
   int quits = 0;
 };
+#endif
 
 // Clicks (or double-clicks) the left button at a point of a widget (its centre by default),
 // through its window as the window system would.
