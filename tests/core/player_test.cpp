@@ -2,6 +2,10 @@
 // clicking, eating and using do to the bag.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "clock/clock_screen.h"
 #include "fixture.h"
 #include "player/player_screen.h"
@@ -105,6 +109,55 @@ TEST_F(PlayerTest, TheRefreshWritesEveryValueWithinItsTick) {
   EXPECT_EQ(p.Label8.caption(), "幸运值：89");
   EXPECT_EQ(p.Label10.caption(), "人物等级：1  经验值：4/4");
   EXPECT_TRUE(p.Command2.enabled());
+}
+
+// Each text is built anew only when its own values change: a value changed alone between two
+// rounds reaches its label in the next round, and leaves every other label as it was.
+TEST_F(PlayerTest, AValueChangedAloneReachesItsLabelInTheNextRound) {
+  s().Hunger = 501;
+  s().Thirst = 502;
+  s().Health = 503;
+  s().Power = 504;
+  s().Gold = 505;
+  s().Luck = 506;
+  s().Level = 7;
+  s().Exp = 8;
+  PlayerScreen& p = open();
+  host.advance(200);
+  struct Case {
+    std::function<void()> change;
+    Control* label;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {[&] { s().Hunger = 601; }, &p.Label3, "饥饿值：601/1000"},
+      {[&] { s().Thirst = 602; }, &p.Label4, "口渴值：602/1000"},
+      {[&] { s().Health = 603; }, &p.Label5, "健康值：603/1000"},
+      {[&] { s().Power = 604; }, &p.Label6, "战斗力：604"},
+      {[&] { s().Gold = 605; }, &p.Label7, "金币：605"},
+      {[&] { s().Luck = 606; }, &p.Label8, "幸运值：606"},
+      {[&] { s().Level = 9; }, &p.Label10, "人物等级：9  经验值：8/108"},
+      {[&] { s().Exp = 10; }, &p.Label10, "人物等级：9  经验值：10/108"},
+      {[&] { s().MinuteUnits = 3; }, &p.Label1, "小明  生存第1天   时间：08:03"},
+      {[&] { s().MinuteTens = 4; }, &p.Label1, "小明  生存第1天   时间：08:43"},
+      {[&] { s().HourUnits = 9; }, &p.Label1, "小明  生存第1天   时间：09:43"},
+      {[&] { s().HourTens = 1; }, &p.Label1, "小明  生存第1天   时间：19:43"},
+      {[&] { s().Day = 2; }, &p.Label1, "小明  生存第2天   时间：19:43"},
+      {[&] { s().PlayerName = "小红"; }, &p.Label1, "小红  生存第2天   时间：19:43"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> before;
+    for (Control* l :
+         {&p.Label1, &p.Label3, &p.Label4, &p.Label5, &p.Label6, &p.Label7, &p.Label8, &p.Label10})
+      before.push_back(l == c.label ? c.shown : l->caption());
+    c.change();
+    host.advance(200);
+    std::vector<std::string> after;
+    for (Control* l :
+         {&p.Label1, &p.Label3, &p.Label4, &p.Label5, &p.Label6, &p.Label7, &p.Label8, &p.Label10})
+      after.push_back(l->caption());
+    EXPECT_EQ(after, before) << c.shown;
+  }
 }
 
 TEST_F(PlayerTest, ValuesBelow400AreRedAndHealthAt1000StopsRecovery) {
