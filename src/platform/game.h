@@ -1,4 +1,4 @@
-// The running program: the game state, the screens by name, the host, the program folder and the
+// The running program: the game state, the screens by name, the host, the data folder and the
 // save folder.
 #pragma once
 
@@ -24,8 +24,8 @@ class Game {
  public:
   using Factory = std::function<std::shared_ptr<Screen>(Game&)>;
 
-  // appPath is the program's folder, holding date/; the saved game lives in saveFolder, by default
-  // memories/ beside date/.
+  // appPath is the folder that holds date/ (the program's own in a build, else the installed data
+  // folder); the saved game lives in saveFolder, by default memories/ beside date/.
   Game(Host& host, std::filesystem::path appPath, std::filesystem::path saveFolder = {});
   ~Game();
   Game(const Game&) = delete;

@@ -68,7 +68,8 @@ class HeadlessHost : public Host {
   std::vector<MediaCommand> media;  // every media command, in order
   // Ends every sound that is playing, as if the files had played to their end.
   void finishSounds();
-  // Files that open() refuses, as if they were missing; by default a file opens when it exists.
+  // When set, open() refuses a file that is not there, as a missing file; by default every file
+  // opens, there or not.
   bool mediaNeedsFiles = false;
 
   std::vector<std::string> screenLog;  // "load 登录", "unload 时间", "raise 营地", ...

@@ -1,5 +1,5 @@
-// Text helpers: the game keeps texts in UTF-8; files are GBK. Lengths and columns count
-// characters, not bytes.
+// Text helpers: the game keeps texts in UTF-8; files are GBK. Lengths count characters, not
+// bytes.
 #pragma once
 
 #include <optional>

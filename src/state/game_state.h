@@ -79,7 +79,8 @@ struct GameState {
 };
 
 // Puts the state back to a new game: 08:00 of day 1, every need full, an empty bag and no foods.
-// Leaves alone InBattle, SoundOff, BagItemInfo, the item catalogue and the task catalogue.
+// Leaves alone InBattle, SoundOff, BagItemInfo, the item catalogue, the task catalogue and the
+// task states.
 void Empet(GameState& s);
 
 }  // namespace thl

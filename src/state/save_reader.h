@@ -19,7 +19,7 @@ enum class Found {
   Whole,      // every file read, and the check file vouches for each (or there is none)
   Unmatched,  // every file read, but the check file vouches for some of them not, or is damaged
   Missing,    // a file is not there
-  Refused,    // a file is not a plain file, or too large
+  Refused,    // a file is not a plain file or is too long, or (readSave) a record does not read
   Unreadable  // a look or a read failed: nothing can be said of the save
 };
 

@@ -1,4 +1,4 @@
-// The saved game: four GBK text files in "memories" beside the program.
+// The saved game: four GBK text files in the save folder, memories/ (see chooseSaveFolder).
 //   ID.qrsv  the main record (27 fields)      IDL.qrsv  props in the bag, one per line
 //   IDF.qrsv foods in the bag, one per line   IDT.qrsv  done/open state of every task
 //
