@@ -1,6 +1,7 @@
 // The console 控制台: a small window beside the game that shows nineteen values of the state
-// (needs, resources, counters, the clock digits, the level, the name) and writes edited values
-// back, once or every 500 ms. Opened by a double click on the settings screen's title line.
+// (needs, resources, counters, the clock digits, the level, the name), read again on 刷新 or every
+// 500 ms, and writes edited values back on 更改. Opened by a double click on the settings screen's
+// title line.
 #pragma once
 
 #include "platform/screen.h"

@@ -1,6 +1,6 @@
 // The bag: foods and props the survivor carries, one entry per unit in the order they were gained.
-// The counts are the authority; the parallel lists hold at least max(count, 1) entries, so a bag
-// emptied by eating or using keeps one stale entry at index 0 that nothing shows.
+// The counts are the authority; the parallel lists hold at least count entries, and a bag emptied
+// by eating or using keeps one stale entry at index 0 that nothing shows.
 #pragma once
 
 #include <cstddef>

@@ -208,9 +208,8 @@ bool PlayerScreen::renameCard() {
   return true;
 }
 
-// The freed row and the row of the old last entry are blanked, and the refill writes every entry
-// again: the entries below the freed one each one row up. The rows move up in one step first, so
-// that the refill finds them written already.
+// The rows below the freed one move up in one step and the row of the old last entry is left
+// blank; the refill then writes every entry again and finds each row written already.
 void PlayerScreen::removeFood(std::size_t i) {
   RemoveFood(game().state, i);
   List1.dropRow(i);
