@@ -8,7 +8,8 @@
 //
 // Every control shows its state: the pointer over it lights its edge brass, pressing sinks it,
 // a disabled one fades to grey wood, and the one with the keyboard focus carries an ember ring
-// (focusColor()). A control needs no more than a focus policy to show that it has the focus.
+// (focusColor()). A button, box, list or check box needs no more than a focus policy to show that
+// it has the focus; a clickable label or picture is ringed by a focus frame in its own colour.
 #pragma once
 
 #include <QColor>

@@ -5,10 +5,11 @@
 //
 // All sound work happens on a worker thread: the user interface never waits for it, and a sound
 // asked to play while its file is still being decoded starts as soon as it is ready. Nothing of
-// sound starts before the first window is on the screen. The sound device is open only while
-// something plays (and a moment after): a silent game, or one with the sound switch off, has no
-// audio thread waking it. When no sound device can be opened, SDL's "dummy" driver takes its
-// place: the game runs silently and sounds still take their time and end.
+// sound starts before the first window is on the screen, or 1.5 s after the start if no window
+// has drawn by then. The sound device is open only while something plays (and a moment after): a
+// silent game, or one with the sound switch off, has no audio thread waking it. When no sound
+// device can be opened, SDL's "dummy" driver takes its place: the game runs silently and sounds
+// still take their time and end.
 #pragma once
 
 #include <memory>
