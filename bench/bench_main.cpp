@@ -3,7 +3,8 @@
 // round, so that a machine busy with other work slows both alike). Processor time, wakeups and
 // resident memory rather than wall time, which other work on the machine moves far more.
 //   start-up      the game to the title's first pixels, against a bare window showing the same
-//                 picture
+//                 picture; and to the finished title (its texts drawn), against a bare window
+//                 showing the same picture and texts in the same faces
 //   idle          each screen a player rests on, sound off and on, against bare windows of the
 //                 same size with the same pictures, texts (in the same faces, each changing as
 //                 often as the game changed it), lists and timers (the same intervals in the
@@ -267,6 +268,41 @@ int main(int argc, char** argv) {
     header("Start-up: the title's first pixels; floor: a bare window showing the same picture");
     row("start -> first title pixels, CPU", cpu, "ms", 1.15);
     row("start -> first title pixels, wall", wall, "ms", 0);
+
+    // The finished title: its picture and its texts in the faces that draw them, as the game's
+    // title shows them (read once from the running game).
+    const fs::path scratch = fs::path(THL_BENCH_SCRATCH) / ("start-" + std::to_string(getpid()));
+    fs::remove_all(scratch);
+    fs::create_directories(scratch / "lists");
+    const Run title =
+        runChild({tools + "/thl_idle_probe", programFolder(scratch, "title", false, 12), "title",
+                  "1", (scratch / "lists").string()});
+    std::vector<std::string> floor{bare};
+    for (const auto& d : title.described) {
+      if (d[0] == "window" && d.size() == 4 && floor.size() == 1) {
+        floor.insert(floor.end(), {"--window", d[1], d[2], d[3]});
+      } else if (d[0] == "text" && d.size() == 10 && d[1] == "0") {
+        floor.push_back("--text");
+        floor.insert(floor.end(), d.begin() + 1, d.end() - 1);
+        floor.push_back("0");
+      }
+    }
+    fs::remove_all(scratch);
+    Pair finishedWall, finishedCpu;
+    runChild({probe, "--finished"});
+    runChild(floor);
+    for (int i = 0; i < std::max(rounds, 9); ++i) {
+      const Run g = runChild({probe, "--finished"});
+      const Run f = runChild(floor);
+      if (g.shownMs < 0 || f.shownMs < 0) throw std::runtime_error("a window never showed");
+      finishedWall.add(g.shownMs, f.shownMs);
+      finishedCpu.add(value(g, "startcpu") * 1000, value(f, "startcpu") * 1000);
+    }
+    header(
+        "Start-up: the finished title; floor: a bare window showing the same picture and texts in "
+        "the same faces");
+    row("start -> finished title, CPU", finishedCpu, "ms", 1.15);
+    row("start -> finished title, wall", finishedWall, "ms", 0);
   }
 
   // Idle.

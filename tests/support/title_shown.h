@@ -15,5 +15,8 @@ class QtHost;
 // starts: the application it makes (each one, when it makes a second at another scale) is watched
 // from its first event until then. Nothing (null) stops watching.
 void whenTitleShown(std::function<void(QtHost&, QWidget*)> shown);
+// The same, once the title has been painted with its texts: the menu words as the player reads
+// them (the first frame shows the pictures alone, and the texts follow).
+void whenTitleFinished(std::function<void(QtHost&, QWidget*)> finished);
 
 }  // namespace thl
