@@ -139,12 +139,20 @@ void QtHost::firstShown() {
 }
 
 void QtHost::firstFrameShown() {
-  firstShown();
-  audio_->begin();
-  if (!textsHeld_) return;
+  const auto rest = [this] {
+    firstShown();
+    audio_->begin();
+  };
+  if (!textsHeld_) {
+    rest();
+    return;
+  }
   if (beforeTexts_) std::exchange(beforeTexts_, nullptr)();
   textsHeld_ = false;
   for (auto& [screen, window] : windows_) window->textsShown();
+  // The texts come first: the icon is handed over and the sound starts once the player has the
+  // finished window.
+  QMetaObject::invokeMethod(this, rest, Qt::QueuedConnection);
 }
 
 void QtHost::flushLater(ScreenWindow& window) {

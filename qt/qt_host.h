@@ -79,7 +79,8 @@ class QtHost : public QObject, public Host {
   // runs (the rest of the font work) and every window draws its texts.
   void holdTextsUntilFirstFrame(std::function<void()> beforeTexts);
   bool textsHeld() const { return textsHeld_; }
-  // A window has drawn its first frame: sound may start, and held texts are drawn.
+  // A window has drawn its first frame: held texts are drawn at once, then the work that waited
+  // for the first window (the icon) is done and sound may start.
   void firstFrameShown();
   // Work that need not delay the first frame (the window icon): done once, when the first window
   // has drawn its first frame, or before the first box shows if a box comes first.

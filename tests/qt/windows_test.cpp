@@ -613,16 +613,18 @@ struct PaintCounter : QObject {
 };
 
 // The program's first frame shows its pictures without waiting for the font work: texts are held
-// until that frame is on the screen, then the rest of the font work runs, once, and they show.
+// until that frame is on the screen, then the rest of the font work runs, once, and they show; the
+// work that waited for the first frame (the icon) comes after the texts are drawn.
 TEST_F(WindowTest, TextsWaitForTheFirstFrameAndTheFontWorkRunsOnce) {
   int fontWork = 0;
   std::unique_ptr<PaintCounter> painted;
-  int paintsWhenLetGo = -1;
+  int paintsWhenLetGo = -1, paintsAtFirstWork = -1;
   host.holdTextsUntilFirstFrame([&] {
     EXPECT_TRUE(host.textsHeld());  // before any text is drawn
     ++fontWork;
     if (painted) paintsWhenLetGo = painted->count;
   });
+  host.whenFirstShown([&] { paintsAtFirstWork = painted ? painted->count : -2; });
   Control* label = nullptr;
   show("字", 3000, 3000, [&](Sandbox& s) {
     label = &s.addLabel("L", "文字", {0, 0, 1500, 300});
@@ -641,6 +643,8 @@ TEST_F(WindowTest, TextsWaitForTheFirstFrameAndTheFontWorkRunsOnce) {
   EXPECT_EQ(shown->text(), QString("文字"));
   ASSERT_GE(paintsWhenLetGo, 0);
   EXPECT_TRUE(QTest::qWaitFor([&] { return painted->count > paintsWhenLetGo; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paintsAtFirstWork != -1; }, 2000));
+  EXPECT_GT(paintsAtFirstWork, paintsWhenLetGo);  // the texts were drawn first
   show("字二", 3000, 3000, [](Sandbox& s) { s.addLabel("L", "又", {0, 0, 1500, 300}); });
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window(label->screen())));
   QCoreApplication::processEvents();
