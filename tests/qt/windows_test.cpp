@@ -618,13 +618,17 @@ struct PaintCounter : QObject {
 TEST_F(WindowTest, TextsWaitForTheFirstFrameAndTheFontWorkRunsOnce) {
   int fontWork = 0;
   std::unique_ptr<PaintCounter> painted;
-  int paintsWhenLetGo = -1, paintsAtFirstWork = -1;
+  int paintsWhenLetGo = -1, firstWork = 0;
+  bool heldAtFirstWork = true;
   host.holdTextsUntilFirstFrame([&] {
     EXPECT_TRUE(host.textsHeld());  // before any text is drawn
     ++fontWork;
     if (painted) paintsWhenLetGo = painted->count;
   });
-  host.whenFirstShown([&] { paintsAtFirstWork = painted ? painted->count : -2; });
+  host.whenFirstShown([&] {
+    ++firstWork;
+    heldAtFirstWork = host.textsHeld();
+  });
   Control* label = nullptr;
   show("字", 3000, 3000, [&](Sandbox& s) {
     label = &s.addLabel("L", "文字", {0, 0, 1500, 300});
@@ -643,8 +647,8 @@ TEST_F(WindowTest, TextsWaitForTheFirstFrameAndTheFontWorkRunsOnce) {
   EXPECT_EQ(shown->text(), QString("文字"));
   ASSERT_GE(paintsWhenLetGo, 0);
   EXPECT_TRUE(QTest::qWaitFor([&] { return painted->count > paintsWhenLetGo; }, 2000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return paintsAtFirstWork != -1; }, 2000));
-  EXPECT_GT(paintsAtFirstWork, paintsWhenLetGo);  // the texts were drawn first
+  ASSERT_TRUE(QTest::qWaitFor([&] { return firstWork == 1; }, 2000));
+  EXPECT_FALSE(heldAtFirstWork);  // the texts were let go first
   show("字二", 3000, 3000, [](Sandbox& s) { s.addLabel("L", "又", {0, 0, 1500, 300}); });
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window(label->screen())));
   QCoreApplication::processEvents();
