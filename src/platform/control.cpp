@@ -126,15 +126,15 @@ void Control::setToolTip(const std::string& t) {
   changed(Prop::Tooltip);
 }
 
-std::uint32_t Control::textIndex(const std::string& text) {
+std::size_t Control::textIndex(const std::string& text) {
   // A list is filled row after row from a few texts: the ones met last are asked first.
-  for (const std::uint32_t t : recentTexts_)
+  for (const std::size_t t : recentTexts_)
     if (sameText(texts_[t], text)) return t;
   auto at = textOf_.find(text);
   if (at == textOf_.end()) {
     // Looked up by the text kept here, which the deque never moves.
     texts_.push_back(text);
-    at = textOf_.emplace(texts_.back(), static_cast<std::uint32_t>(texts_.size() - 1)).first;
+    at = textOf_.emplace(texts_.back(), texts_.size() - 1).first;
   }
   recentTexts_[nextRecent_++ % recentTexts_.size()] = at->second;
   return at->second;
@@ -143,12 +143,12 @@ std::uint32_t Control::textIndex(const std::string& text) {
 std::vector<std::string> Control::rows() const {
   std::vector<std::string> all;
   all.reserve(rowText_.size());
-  for (const std::uint32_t t : rowText_) all.push_back(texts_[t]);
+  for (const std::size_t t : rowText_) all.push_back(texts_[t]);
   return all;
 }
 
 void Control::setRow(std::size_t i, const std::string& text) {
-  std::uint32_t t = 0;                                                     // the blank text
+  std::size_t t = 0;                                                       // the blank text
   if (i < rowText_.size() && sameText(texts_[rowText_[i]], text)) return;  // shown already
   if (!text.empty()) t = textIndex(text);
   if (rowText_.size() <= i) rowText_.resize(i + 1, 0);
@@ -163,10 +163,6 @@ void Control::dropRow(std::size_t i) {
   if (screen_.loaded()) screen_.game().host().rowsChanged(*this, i, rowText_.size());
 }
 
-void Host::rowsChanged(Control& control, std::size_t /*first*/, std::size_t /*end*/) {
-  controlChanged(control, Prop::Rows);
-}
-
 void Control::clearRows() {
   rowText_.clear();
   textOf_.clear();
@@ -177,7 +173,7 @@ void Control::clearRows() {
 }
 
 void Control::setListIndex(int i) {
-  if (i < -1 || i >= static_cast<int>(rowText_.size())) i = -1;
+  if (i < -1 || (i >= 0 && static_cast<std::size_t>(i) >= rowText_.size())) i = -1;
   if (listIndex_ == i) return;
   listIndex_ = i;
   changed(Prop::ListIndex);

@@ -185,7 +185,7 @@ class Control {
  private:
   void changed(Prop what);
   // Where a text is in texts_, kept there if it is new.
-  std::uint32_t textIndex(const std::string& text);
+  std::size_t textIndex(const std::string& text);
   void dispatch(const std::function<void()>& handler);
 
   Screen& screen_;
@@ -203,10 +203,10 @@ class Control {
   bool visible_ = true;
   bool enabled_ = true;
   std::string toolTip_;
-  std::vector<std::uint32_t> rowText_;  // of each row, its text in texts_
-  std::deque<std::string> texts_{""};   // each text once, the blank one first
-  std::unordered_map<std::string_view, std::uint32_t> textOf_;  // where each text is in texts_
-  std::array<std::uint32_t, 8> recentTexts_{};                  // the texts written last
+  std::vector<std::size_t> rowText_;                          // of each row, its text in texts_
+  std::deque<std::string> texts_{""};                         // each text once, the blank one first
+  std::unordered_map<std::string_view, std::size_t> textOf_;  // where each text is in texts_
+  std::array<std::size_t, 8> recentTexts_{};                  // the texts written last
   std::size_t nextRecent_ = 0;
   int listIndex_ = -1;
   std::string tag_;

@@ -71,7 +71,9 @@ class Host {
   // Rows [first, end) of a list box were written (the list may have grown to end), announced at
   // every write as a model announces its changed rows: the front end gathers them and shows them
   // when it will. By default the whole list is redone at once.
-  virtual void rowsChanged(Control& control, std::size_t first, std::size_t end);
+  virtual void rowsChanged(Control& control, std::size_t /*first*/, std::size_t /*end*/) {
+    controlChanged(control, Prop::Rows);
+  }
   // A screen already loaded was shown again: bring its window to the front and give it focus.
   virtual void raise(Screen& screen) = 0;
 

@@ -145,18 +145,15 @@ TEST_F(PlayerTest, AValueChangedAloneReachesItsLabelInTheNextRound) {
       {[&] { s().Day = 2; }, &p.Label1, "小明  生存第2天   时间：19:43"},
       {[&] { s().PlayerName = "小红"; }, &p.Label1, "小红  生存第2天   时间：19:43"},
   };
+  const std::vector<Control*> labels{&p.Label1, &p.Label3, &p.Label4, &p.Label5,
+                                     &p.Label6, &p.Label7, &p.Label8, &p.Label10};
   for (const Case& c : cases) {
-    std::vector<std::string> before;
-    for (Control* l :
-         {&p.Label1, &p.Label3, &p.Label4, &p.Label5, &p.Label6, &p.Label7, &p.Label8, &p.Label10})
-      before.push_back(l == c.label ? c.shown : l->caption());
+    std::vector<std::string> expected, shown;
+    for (Control* l : labels) expected.push_back(l == c.label ? c.shown : l->caption());
     c.change();
     host.advance(200);
-    std::vector<std::string> after;
-    for (Control* l :
-         {&p.Label1, &p.Label3, &p.Label4, &p.Label5, &p.Label6, &p.Label7, &p.Label8, &p.Label10})
-      after.push_back(l->caption());
-    EXPECT_EQ(after, before) << c.shown;
+    for (Control* l : labels) shown.push_back(l->caption());
+    EXPECT_EQ(shown, expected) << c.shown;
   }
 }
 
