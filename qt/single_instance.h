@@ -10,10 +10,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "state/save_lock.h"
-
-class QLocalServer;
 
 namespace thl {
 
@@ -36,15 +35,21 @@ class SingleInstance : public QObject {
   // Called (in the event loop) when a second copy asks this one to come to the front.
   std::function<void()> onRaise;
 
-  // The socket name for a lock file: the same for every copy of the game run by this user on it;
-  // a path in the user's runtime folder when the session has a private one.
+  // The socket's path for a lock file: the same for every copy of the game run by this user on
+  // it; in the user's runtime folder when the session has a private one, in the temporary folder
+  // otherwise.
   static QString socketName(const QString& lockPath);
 
  private:
-  void listen(const QString& name);
+  struct Caller;
+  void listen(const QString& path);
+  void answer();  // takes the copies that knock
+  void hear(Caller& caller);
 
   SaveFolderLock lock_;
-  std::unique_ptr<QLocalServer> server_;
+  int listening_ = -1;
+  QString path_;
+  std::vector<std::unique_ptr<Caller>> callers_;
 };
 
 }  // namespace thl

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -184,7 +184,7 @@ TEST(SingleInstanceTest, TheSocketLiesInTheRuntimeFolderWhenItIsThePlayersAlone)
   for (const QString& unfit : {runtime.path(), QStringLiteral("relative"), QString()}) {
     SCOPED_TRACE(unfit.toStdString());
     RuntimeFolder set(unfit);
-    EXPECT_FALSE(SingleInstance::socketName(lock).contains(QLatin1Char('/')));
+    EXPECT_EQ(QFileInfo(SingleInstance::socketName(lock)).absolutePath(), QDir::tempPath());
   }
 }
 
@@ -201,6 +201,18 @@ int listenAt(const QByteArray& path) {
     return -1;
   }
   return fd;
+}
+
+// Whether a game listens at the path: a connection is taken.
+bool listensAt(const QByteArray& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (fd < 0 || static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+  const bool taken = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return taken;
 }
 
 // A second copy started just after the first has taken the lock, before it listens, waits for it
@@ -230,6 +242,60 @@ TEST(SingleInstanceTest, TheSecondCopyWaitsForTheFirstToListen) {
   EXPECT_TRUE(listened);
   held = false;
   first.join();
+}
+
+// A socket connected to the path, -1 when it could not be.
+int connectTo(const QByteArray& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// The socket is the player's alone, even in the shared temporary folder; a knock is heard however
+// it is cut up, anything else does not raise the game and a caller that talks on is hung up; the
+// socket goes with the game.
+TEST(SingleInstanceTest, OnlyAKnockRaisesTheGameAndTheSocketGoesWithIt) {
+  QTemporaryDir saves;
+  RuntimeFolder set{QString()};  // no runtime folder: the temporary folder
+  const QString lock = saves.filePath("game.lock");
+  const QByteArray name = SingleInstance::socketName(lock).toLocal8Bit();
+  int raised = 0;
+  {
+    SingleInstance first;
+    first.onRaise = [&] { ++raised; };
+    ASSERT_EQ(first.start(lock), Start::First);
+    struct stat st {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // Cut in two.
+    const int halves = connectTo(name);
+    ASSERT_GE(halves, 0);
+    ASSERT_EQ(::write(halves, "rai", 3), 3);
+    QTest::qWait(50);
+    EXPECT_EQ(raised, 0);
+    ASSERT_EQ(::write(halves, "se\n", 3), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 1; }, 5000));
+    ::close(halves);
+    // Talk on without the word: hung up, nothing raised.
+    const int talker = connectTo(name);
+    ASSERT_GE(talker, 0);
+    const QByteArray talk(200, 'x');
+    ASSERT_EQ(::write(talker, talk.constData(), static_cast<std::size_t>(talk.size())), 200);
+    char got = 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::recv(talker, &got, 1, MSG_DONTWAIT) == 0; }, 5000))
+        << "the caller was not hung up";
+    ::close(talker);
+    // A caller that hangs up without a word.
+    ::close(connectTo(name));
+    QTest::qWait(50);
+    EXPECT_EQ(raised, 1);
+  }
+  EXPECT_FALSE(QFileInfo::exists(QString::fromLocal8Bit(name)));
 }
 
 // A copy killed while it listened leaves its socket behind: the next first copy replaces it, and
@@ -285,11 +351,7 @@ TEST(SingleInstanceTest, TheRealProgramStartsOnceOnAFolder) {
   RuntimeFolder runtime(dir.path());  // private to us, as Qt wants it, and where the socket lies
   const QString name = SingleInstance::socketName(dir.filePath("memories/game.lock"));
   EXPECT_EQ(QFileInfo(name).absolutePath(), dir.path());
-  auto listening = [&] {
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    return probe.waitForConnected(100);
-  };
+  auto listening = [&] { return listensAt(name.toLocal8Bit()); };
   auto startProgram = [&](QProcess& p) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
