@@ -208,7 +208,11 @@ void ScreenWindow::showWaitingChanges() {
 
 void ScreenWindow::textsShown() {
   for (const auto& [control, view] : views_) view->showTexts();
-  update();
+  // Drawn now, while the player waits for the words, before any later work of the loop.
+  if (isVisible())
+    repaint();
+  else
+    update();
 }
 
 QWidget* ScreenWindow::view(const Control& control) const {
