@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace thl {
 
@@ -69,8 +70,15 @@ SingleInstance::SingleInstance() = default;
 
 SingleInstance::~SingleInstance() {
   for (auto& caller : callers_) ::close(caller->fd);
+  stopListening();
+}
+
+void SingleInstance::stopListening() {
   if (listening_ < 0) return;
-  ::close(listening_);
+  // Maybe in the middle of its own signal: let go of it once that is over.
+  knocks_->setEnabled(false);
+  std::exchange(knocks_, nullptr)->deleteLater();
+  ::close(std::exchange(listening_, -1));
   // Still the holder of the lock: the socket is ours to take away.
   ::unlink(QFile::encodeName(path_).constData());
 }
@@ -135,14 +143,22 @@ void SingleInstance::listen(const QString& path) {
   }
   listening_ = fd;
   path_ = path;
-  auto* knocks = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-  QObject::connect(knocks, &QSocketNotifier::activated, this, [this] { answer(); });
+  knocks_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+  QObject::connect(knocks_, &QSocketNotifier::activated, this, [this] { answer(); });
 }
 
 void SingleInstance::answer() {
   for (;;) {
     const int fd = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) return;
+    if (fd < 0 &&
+        (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED))
+      return;
+    if (fd < 0) {
+      // No descriptor for the caller (the game has too many open): its knock would wake the loop
+      // again and again. The game goes on alone; a second copy then says it cannot reach it.
+      stopListening();
+      return;
+    }
     auto caller = std::make_unique<Caller>();
     caller->fd = fd;
     caller->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);

@@ -14,6 +14,8 @@
 
 #include "state/save_lock.h"
 
+class QSocketNotifier;
+
 namespace thl {
 
 class SingleInstance : public QObject {
@@ -45,9 +47,11 @@ class SingleInstance : public QObject {
   void listen(const QString& path);
   void answer();  // takes the copies that knock
   void hear(Caller& caller);
+  void stopListening();
 
   SaveFolderLock lock_;
   int listening_ = -1;
+  QSocketNotifier* knocks_ = nullptr;
   QString path_;
   std::vector<std::unique_ptr<Caller>> callers_;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -296,6 +297,39 @@ TEST(SingleInstanceTest, OnlyAKnockRaisesTheGameAndTheSocketGoesWithIt) {
     EXPECT_EQ(raised, 1);
   }
   EXPECT_FALSE(QFileInfo::exists(QString::fromLocal8Bit(name)));
+}
+
+// A game that has no descriptor left for a caller stops listening, rather than being woken by the
+// knock again and again; it goes on alone.
+TEST(SingleInstanceTest, AGameWithNoDescriptorLeftStopsListening) {
+  QTemporaryDir runtime, saves;
+  RuntimeFolder set(runtime.path());
+  const QString lock = saves.filePath("game.lock");
+  const QByteArray name = SingleInstance::socketName(lock).toLocal8Bit();
+  SingleInstance first;
+  int raised = 0;
+  first.onRaise = [&] { ++raised; };
+  ASSERT_EQ(first.start(lock), Start::First);
+  rlimit had{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &had), 0);
+  // Room for the caller's socket and none more: the game cannot take the call.
+  const int caller = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(caller, 0);
+  rlimit tight = had;
+  tight.rlim_cur = static_cast<rlim_t>(caller) + 1;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+  const bool connected =
+      ::connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  const bool gone = connected && QTest::qWaitFor([&] { return !QFileInfo::exists(name); }, 5000);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &had), 0);
+  ::close(caller);
+  ASSERT_TRUE(connected);
+  EXPECT_TRUE(gone) << "the game still listens";
+  EXPECT_EQ(raised, 0);
+  EXPECT_FALSE(listensAt(name));
 }
 
 // A copy killed while it listened leaves its socket behind: the next first copy replaces it, and
