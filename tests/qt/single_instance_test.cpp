@@ -302,6 +302,10 @@ TEST(SingleInstanceTest, OnlyAKnockRaisesTheGameAndTheSocketGoesWithIt) {
 // A game that has no descriptor left for a caller stops listening, rather than being woken by the
 // knock again and again; it goes on alone.
 TEST(SingleInstanceTest, AGameWithNoDescriptorLeftStopsListening) {
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizers' checks of a call open descriptors of their own, and fail for want of them.
+  GTEST_SKIP() << "the sanitizers need descriptors of their own";
+#endif
   QTemporaryDir runtime, saves;
   RuntimeFolder set(runtime.path());
   const QString lock = saves.filePath("game.lock");
