@@ -204,18 +204,6 @@ int listenAt(const QByteArray& path) {
   return fd;
 }
 
-// Whether a game listens at the path: a connection is taken.
-bool listensAt(const QByteArray& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (fd < 0 || static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
-  const bool taken = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return taken;
-}
-
 // A second copy started just after the first has taken the lock, before it listens, waits for it
 // and brings it to the front rather than saying it cannot reach it.
 TEST(SingleInstanceTest, TheSecondCopyWaitsForTheFirstToListen) {
@@ -247,13 +235,22 @@ TEST(SingleInstanceTest, TheSecondCopyWaitsForTheFirstToListen) {
 
 // A socket connected to the path, -1 when it could not be.
 int connectTo(const QByteArray& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
+  if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) return -1;
   std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
   if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
   ::close(fd);
   return -1;
+}
+
+// Whether a game listens at the path: a connection is taken.
+bool listensAt(const QByteArray& path) {
+  const int fd = connectTo(path);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
 }
 
 // The socket is the player's alone, even in the shared temporary folder; a knock is heard however
